@@ -1,0 +1,64 @@
+// Pieces, figures and the one transformation from a placed piece to its
+// integer pixel polygon. Everything that draws, hit-tests or compares a piece
+// goes through PiecePolygon so that all of them agree to the pixel.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/surface.h"  // PixelPoint, PixelRect
+
+enum PieceKind : int32_t {
+    LargeTriangle = 0,
+    MediumTriangle = 1,
+    Square = 2,
+    Parallelogram = 3,
+    SmallTriangle = 4,
+};
+
+// One placed piece. The static tables use the same 32-byte layout
+// (flag, seven zero bytes, x, y, angle, kind), so a table row is a Piece.
+struct Piece {
+    uint8_t flipped;  // mirrored left to right in its own frame before turning
+    uint8_t padding[7];
+    double x;  // reference centre, units to the right
+    double y;  // reference centre, units downward
+    int32_t angle;  // 1/65536 turn, counter-clockwise on screen, not normalised
+    int32_t kind;   // PieceKind
+};
+static_assert(sizeof(Piece) == 32, "static figure data relies on this layout");
+
+struct Figure {
+    Piece pieces[7];
+};
+static_assert(sizeof(Figure) == 224, "static figure data relies on this layout");
+
+struct ShapeEntry {
+    double centreX, centreY;
+    int vertexCount;
+    double vertices[4][2];
+};
+
+extern const ShapeEntry ShapeTable[5];
+
+// Colour words 0x00BBGGRR: five piece colours, silhouette grey, hint grey.
+extern const uint32_t ColourTable[7];
+
+constexpr int PLAY_SCALE = 34;
+constexpr int THUMB_SCALE = 5;
+
+// The rounded constants the game has always used; keeping them keeps every
+// angle and pixel identical.
+constexpr double PI_ROUNDED = 3.14159265356;
+constexpr double HALF_PI_ROUNDED = 1.57079632678;
+constexpr double THREE_HALF_PI_ROUNDED = 4.71238898034;
+constexpr double TWO_PI_ROUNDED = 6.28318530712;
+
+// Writes the kind's 3 or 4 points into points[4] and returns the count.
+int PiecePolygon(const Piece& piece, int scale, bool noFlipAnimation, PixelPoint points[4]);
+void AngleSinCos(int32_t angle, double* sine, double* cosine);
+int32_t NormaliseAngle(int32_t angle);
+// Writes the multiple of 8192 the angle snaps to into *snapped (nothing when
+// the angle lies exactly halfway); returns whether it lies within 1000 of it.
+bool SnapAngle(int32_t angle, int32_t* snapped);
+PixelRect PolygonBounds(const PixelPoint* points, int count);
+Figure FitFigure(const Figure& figure, int scale, int width, int height);

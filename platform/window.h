@@ -1,0 +1,179 @@
+// The one-thread window system of the emulated hand-held: windows with
+// screen rectangles, an event queue, paints made when the queue is empty,
+// timers, modal loops, accelerators and the screen they are composed onto.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/surface.h"
+
+constexpr int SCREEN_WIDTH = 240;
+constexpr int SCREEN_HEIGHT = 320;
+constexpr int TOP_BAR_HEIGHT = 26;
+constexpr int MENU_BAR_HEIGHT = 26;
+
+enum EventType {
+    EventNone = 0,
+    EventCreate,          // sent during CreateAppWindow; result -1 refuses creation
+    EventDestroy,         // sent by DestroyAppWindow before the window goes
+    EventActivate,        // code: 1 active, 0 inactive
+    EventSettingChange,
+    EventPaint,           // made when the queue is empty, one per dirty window
+    EventEraseBackground, // surface: the window's surface; result 1 = erased
+    EventStylusDown,      // x, y in client pixels (may be negative while captured)
+    EventStylusMove,      // flags & StylusHeld while the stylus is down
+    EventStylusUp,
+    EventTimer,           // code: timer id
+    EventCommand,         // code: command number; data: notification code; source: control
+    EventClose,           // default handling destroys the window
+    EventKeyDown,         // code: key (ASCII upper-case letter or KeyCode), flags: KeyControl
+    EventChar,            // code: character
+    EventNotify,          // control notification: code, data, source
+    EventHScroll,         // code: scroll request, data: position; source: control
+    EventVScroll,
+    EventInitDialog,      // sent to a dialog's handler when it is created
+    EventUser = 0x400,
+};
+
+enum EventFlags {
+    StylusHeld = 1,
+    KeyControl = 2,
+};
+
+enum KeyCode {
+    KeyLeft = 0x25,
+    KeyUp = 0x26,
+    KeyRight = 0x27,
+    KeyDown = 0x28,
+    KeyReturn = 0x0D,
+    KeyEscape = 0x1B,
+};
+
+struct Window;
+
+struct Event {
+    int type;
+    int x, y;
+    uint32_t flags;
+    int code;
+    intptr_t data;
+    Window* source;
+    Surface* surface;
+};
+
+typedef intptr_t (*EventHandler)(Window* window, const Event& event);
+
+enum WindowStyle {
+    StyleVisible = 1,
+    StylePopup = 2,        // drawn with a frame; dialogs and message boxes
+    StyleOkButton = 4,     // the top bar shows an OK button for it while active
+    StyleFullScreen = 8,   // sized to the area below the top bar
+    StyleChild = 16,       // a control: rectangle relative to the owner's client area
+};
+
+struct Window {
+    char className[64];
+    char title[128];
+    PixelRect rect;        // on the screen (children: in the owner's client area)
+    PixelRect clientRect;  // on the screen
+    uint32_t style;
+    bool visible;
+    bool enabled;
+    Window* owner;         // owner or, for a child, the parent
+    EventHandler handler;
+    void* userData;
+    intptr_t userValue;
+    Surface* surface;      // backing store of the client area
+    bool dirty;
+    bool eraseRequested;
+    PixelRect dirtyRect;   // client coordinates; union of requests
+    bool destroyed;
+    // modal loop state
+    bool modalRunning;
+    bool modalDone;
+    intptr_t modalResult;
+};
+
+struct WindowClass {
+    const char* name;
+    EventHandler handler;
+};
+
+bool RegisterWindowClass(const WindowClass& windowClass);
+// Creates a window of a registered class (or with the given handler when
+// className is not registered). rect is on the screen. Sends EventCreate.
+Window* CreateAppWindow(const char* className, const char* title, uint32_t style, PixelRect rect,
+                        Window* owner, EventHandler handler = nullptr, void* userData = nullptr);
+void DestroyAppWindow(Window* window);  // sends EventDestroy, destroys owned windows too
+bool IsLiveWindow(const Window* window);
+
+// A window of this class in this process, or null.
+Window* FindWindowByClass(const char* className);
+// True when a window of this class runs in this or another process of the
+// same user; that instance is brought to the front (with its owned windows).
+bool ActivateRunningInstance(const char* className);
+void BringWindowToFront(Window* window);  // with the windows it owns
+Window* ActiveWindow();
+
+void ShowAppWindow(Window* window, bool show);
+void EnableAppWindow(Window* window, bool enable);
+void SetWindowTitle(Window* window, const char* title);
+PixelRect GetClientRect(const Window* window);  // origin (0, 0)
+PixelRect GetWindowRect(const Window* window);  // on the screen
+PixelPoint ScreenToClient(const Window* window, PixelPoint point);
+void MoveAppWindow(Window* window, int x, int y, int width, int height, bool repaint);
+
+void PostEvent(Window* window, const Event& event);
+intptr_t SendEvent(Window* window, const Event& event);
+void PostCommand(Window* window, int command);
+// The handling every window gets for events its handler leaves alone.
+intptr_t DefaultHandling(Window* window, const Event& event);
+
+// Marks the window (or a client rectangle of it) for painting; the paint is
+// made once the queue is empty, however many requests came before.
+void InvalidateWindow(Window* window, const PixelRect* rect, bool erase);
+void UpdateAppWindow(Window* window);  // paints now if dirty
+// Inside EventPaint: the window's surface, clipped to the dirty area.
+Surface* BeginPaint(Window* window, PixelRect* dirty);
+void EndPaint(Window* window);
+
+void StartTimer(Window* window, int id, uint32_t periodMs);
+void StopTimer(Window* window, int id);
+bool TimerRunning(const Window* window, int id);
+uint32_t TickCount();  // milliseconds, wraps at 2^32
+void Pause(uint32_t ms);  // holds the thread; no event is handled meanwhile
+
+struct Accelerator {
+    char key;  // upper-case letter held with Control
+    int command;
+};
+void SetAccelerators(Window* target, const Accelerator* table, int count);
+
+// Runs the event loop until PostQuit; returns the exit code.
+int RunEventLoop();
+void PostQuit(int exitCode);
+bool QuitRequested();
+// Runs a nested loop until EndModal(window) or quit; returns the result.
+// Owned windows' owner is disabled meanwhile; other windows still paint.
+intptr_t RunModalLoop(Window* window);
+void EndModal(Window* window, intptr_t result);
+// Handles everything that is due now (input, queue, paints, due timers)
+// without waiting. Returns false once quit has been requested.
+bool PumpPending();
+// Milliseconds until the next timer falls due, or -1 when none runs.
+int NextTimerDelay();
+
+enum MessageBoxFlags {
+    MessageBoxOk = 0,
+    MessageBoxIconInformation = 0x40,
+};
+// Modal message box with an OK button; returns 1 (OK).
+int ShowMessageBox(Window* owner, const char* text, const char* caption, uint32_t flags);
+
+// The screen: 240 x 320 words, composed from the windows in z-order with
+// the top bar. Compose is cheap when nothing changed.
+const Colour* ComposeScreen();
+const char* TopBarTitle();
+
+// Resets the whole window system (tests start from a clean screen).
+void ResetWindowSystem();

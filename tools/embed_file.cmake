@@ -1,0 +1,10 @@
+# Turns a file into a C++ array: cmake -DINPUT=... -DOUTPUT=... -DSYMBOL=... -P embed_file.cmake
+file(READ "${INPUT}" content HEX)
+string(LENGTH "${content}" hexLength)
+math(EXPR size "${hexLength} / 2")
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," body "${content}")
+string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n" body "${body}")
+get_filename_component(outDir "${OUTPUT}" DIRECTORY)
+file(MAKE_DIRECTORY "${outDir}")
+file(WRITE "${OUTPUT}.tmp" "// Generated from ${INPUT}; do not edit.\n#include <cstddef>\nextern const unsigned char ${SYMBOL}[];\nextern const size_t ${SYMBOL}Size;\nconst unsigned char ${SYMBOL}[] = {\n${body}\n};\nconst size_t ${SYMBOL}Size = ${size};\n")
+file(RENAME "${OUTPUT}.tmp" "${OUTPUT}")
