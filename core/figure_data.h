@@ -12,3 +12,5 @@ extern const Figure FigureData[];
 extern const int FigureGroupCounts[6];
 // String numbers of the group names, in group order.
 extern const int FigureGroupNameStrings[6];
+// Number of figures in FigureData, the sum of FigureGroupCounts.
+extern const int FigureDataCount;

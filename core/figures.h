@@ -26,3 +26,8 @@ void LoadCurrentFigure();
 void NextFigure();
 void PreviousFigure();
 void UpdateNavigationButtons();
+
+// Whether Previous and Next lead anywhere from the current figure: the menu
+// and the toolbar grey them at the two ends of the library.
+bool PreviousAvailable();
+bool NextAvailable();

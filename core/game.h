@@ -57,5 +57,7 @@ enum Command {
 constexpr int TITLE_TIMER = 1;
 
 int RunApplication();
+// Installs the accelerator table on the main window (Ctrl+A, Ctrl+Q).
+void LoadAcceleratorTable();
 bool StartInstance();
 intptr_t DispatchEvent(Window* window, const Event& event);

@@ -29,6 +29,8 @@ static_assert(sizeof(Piece) == 32, "static figure data relies on this layout");
 
 struct Figure {
     Piece pieces[7];
+    Piece& operator[](int i) { return pieces[i]; }
+    const Piece& operator[](int i) const { return pieces[i]; }
 };
 static_assert(sizeof(Figure) == 224, "static figure data relies on this layout");
 
@@ -53,12 +55,23 @@ constexpr double HALF_PI_ROUNDED = 1.57079632678;
 constexpr double THREE_HALF_PI_ROUNDED = 4.71238898034;
 constexpr double TWO_PI_ROUNDED = 6.28318530712;
 
-// Writes the kind's 3 or 4 points into points[4] and returns the count.
+// Pixel coordinates are held within +-PIXEL_LIMIT: converting a huge double
+// to int is undefined, and a piece dragged or loaded far off the field must
+// still give sane integers (and differences, sums and squares of them that
+// fit in int and double without loss).
+constexpr int PIXEL_LIMIT = 1 << 20;
+// A double becomes a pixel by truncation toward zero, clamped as above; NaN
+// gives 0.
+int TruncateCoordinate(double value);
+
+// Writes the kind's 3 or 4 points into points[4] and returns the count. A
+// kind outside 0..4 gives 0 (all four points at the centre pixel).
 int PiecePolygon(const Piece& piece, int scale, bool noFlipAnimation, PixelPoint points[4]);
 void AngleSinCos(int32_t angle, double* sine, double* cosine);
 int32_t NormaliseAngle(int32_t angle);
 // Writes the multiple of 8192 the angle snaps to into *snapped (nothing when
 // the angle lies exactly halfway); returns whether it lies within 1000 of it.
 bool SnapAngle(int32_t angle, int32_t* snapped);
+// Widened by 2 on every side; a count of 0 or less gives {0, 0, 0, 0}.
 PixelRect PolygonBounds(const PixelPoint* points, int count);
 Figure FitFigure(const Figure& figure, int scale, int width, int height);

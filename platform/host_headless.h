@@ -20,18 +20,29 @@ void UseHeadlessHost(uint32_t startTick = 1000);
 void HeadlessSetExecutableDirectory(const char* directory);
 
 // Queue input as the host would deliver it (screen pixels).
-void HeadlessStylus(int type, int x, int y);  // HostStylusDown / Move / Up
+// HostStylusDown / Move / Up (also HostQuit and HostActivate, x and y unused)
+void HeadlessStylus(int type, int x, int y);
 void HeadlessKey(int key, bool control);
+// Down and up at one point.
+void HeadlessTap(int x, int y);
+// With true, message boxes are still recorded but the host declines to
+// answer them, so the real modal box runs (answer it from an idle driver).
+void HeadlessSetRealMessageBoxes(bool real);
 // Handles everything due now, without moving the clock.
 void HeadlessRunPending();
 // Lets ms of virtual time pass, handling every timer tick as it falls due.
 void HeadlessAdvance(uint32_t ms);
-// When the program waits with nothing due and no time budget (inside a
-// nested loop), this is called to feed it; null means such a wait is a fault
-// of the test and aborts with a message.
+// Whenever the program waits inside a loop (a modal box, RunEventLoop), this
+// is called first to feed it input. When it queues none, a wait with a
+// timeout lets that much virtual time pass; a wait without one (nothing will
+// ever happen) is a fault of the test and aborts with a message, at once
+// without a driver, after many fruitless calls with one.
 void HeadlessSetIdleDriver(void (*driver)(void* context), void* context);
 
 uint32_t HeadlessNow();
+// How often the window system showed the screen, and with which title.
+int HeadlessPresentCount();
+std::string HeadlessPresentedTitle();
 const std::vector<RecordedMessage>& HeadlessMessages();
 std::vector<std::string> HeadlessOpenedDocuments();
 bool HeadlessSaveScreen(const char* path);

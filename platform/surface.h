@@ -68,7 +68,11 @@ DrawObject* CreateBitmap(int width, int height);  // filled black
 // empty bitmap (empty == true, no pixels), never a failure of the caller.
 DrawObject* LoadBitmapFile(const char* path);
 DrawObject* LoadBitmapMemory(const unsigned char* data, int size);
-void DeleteObject(DrawObject* object);  // ignores stock objects and null
+// Ignores stock objects, null and objects already deleted. A surface that
+// still has the object selected falls back to the stock object of its kind
+// (black pen, white brush, the 1 x 1 bitmap), so it never draws with freed
+// memory.
+void DeleteObject(DrawObject* object);
 
 Surface* CreateMemorySurface();
 void DeleteSurface(Surface* surface);  // does not delete selected objects
@@ -80,6 +84,8 @@ void ClearClip(Surface* surface);
 void SetTransparentText(Surface* surface, bool transparent);  // returns nothing; read the field to restore
 void SetTextColour(Surface* surface, Colour colour);
 
+// Coordinates beyond +-2^28 (far outside any bitmap) make a polygon or line
+// draw nothing, so the integer arithmetic stays exact.
 // Inside filled with the brush (pixel centres inside), border with the pen.
 void DrawPolygon(Surface* surface, const PixelPoint* points, int count);
 // The classic rectangle: covers left..right-1, top..bottom-1; border by the
@@ -106,12 +112,20 @@ enum TextFlags {
 void DrawTextInRect(Surface* surface, const char* text, const PixelRect& rect, int flags);
 int MeasureTextWidth(const Surface* surface, const char* text);
 int TextLineHeight(const Surface* surface);
+// The size wrapped text takes when broken to lines of at most maxWidth
+// pixels as DrawTextInRect with TextWrap breaks it: the widest line and the
+// lines' total height. Message boxes size themselves by it.
+void MeasureWrappedText(const Surface* surface, const char* text, int maxWidth, int* width, int* height);
 
 // Plain copy of w x h pixels from (sx, sy) of source to (dx, dy) of dest,
 // cut to the source bitmap and the destination's clip.
 void CopySurface(Surface* dest, int dx, int dy, int w, int h, const Surface* source, int sx, int sy);
 
-Colour GetPixel(const Surface* surface, int x, int y);  // 0xFFFFFFFF outside
+// Where drawing can land: the clip (if set) cut to the selected bitmap.
+// Empty (right <= left or bottom <= top) when nothing can be drawn.
+PixelRect SurfaceDrawArea(const Surface* surface);
+
+Colour GetPixel(const Surface* surface, int x, int y);  // 0xFFFFFFFF outside the bitmap
 void SetPixel(Surface* surface, int x, int y, Colour colour);  // honours clip
 
 // Saves the surface's bitmap as a PNG file; false on failure.

@@ -11,6 +11,12 @@ constexpr int SCREEN_WIDTH = 240;
 constexpr int SCREEN_HEIGHT = 320;
 constexpr int TOP_BAR_HEIGHT = 26;
 constexpr int MENU_BAR_HEIGHT = 26;
+// A popup (StylePopup) has a one pixel frame and a caption bar with its
+// title above the client area.
+constexpr int POPUP_FRAME = 1;
+constexpr int POPUP_CAPTION_HEIGHT = 20;
+// Windows larger than this on either side are cut down to it.
+constexpr int MAX_WINDOW_SIDE = 2048;
 
 enum EventType {
     EventNone = 0,
@@ -69,6 +75,7 @@ enum WindowStyle {
     StyleOkButton = 4,     // the top bar shows an OK button for it while active
     StyleFullScreen = 8,   // sized to the area below the top bar
     StyleChild = 16,       // a control: rectangle relative to the owner's client area
+    StyleNoActivate = 32,  // never the active window (menu bars, tooltips)
 };
 
 struct Window {
@@ -88,6 +95,9 @@ struct Window {
     bool eraseRequested;
     PixelRect dirtyRect;   // client coordinates; union of requests
     bool destroyed;
+    bool destroying;       // DestroyAppWindow is under way
+    bool paintStarted;     // BeginPaint was called during the current paint
+    DrawObject* backingBitmap;  // the bitmap selected into surface by the system
     // modal loop state
     bool modalRunning;
     bool modalDone;
@@ -100,11 +110,19 @@ struct WindowClass {
 };
 
 bool RegisterWindowClass(const WindowClass& windowClass);
-// Creates a window of a registered class (or with the given handler when
-// className is not registered). rect is on the screen. Sends EventCreate.
+// Creates a window of a registered class; a handler given here is used
+// instead of the class's (and for unregistered names). rect is on the screen
+// (children: in the owner's client area); an empty rect for a top-level
+// window, or StyleFullScreen, gives the area below the top bar. Sends
+// EventCreate; a result of -1 destroys the window again and gives null.
+// The window is shown after EventCreate when StyleVisible is set.
 Window* CreateAppWindow(const char* className, const char* title, uint32_t style, PixelRect rect,
                         Window* owner, EventHandler handler = nullptr, void* userData = nullptr);
-void DestroyAppWindow(Window* window);  // sends EventDestroy, destroys owned windows too
+// Destroys the owned windows and controls first (newest first), then sends
+// EventDestroy and forgets the window: its queued events, timers, capture and
+// modal loop go with it. The record stays readable for a while (destroyed is
+// set) but the system never touches it again; ask IsLiveWindow.
+void DestroyAppWindow(Window* window);
 bool IsLiveWindow(const Window* window);
 
 // A window of this class in this process, or null.
@@ -123,6 +141,13 @@ PixelRect GetWindowRect(const Window* window);  // on the screen
 PixelPoint ScreenToClient(const Window* window, PixelPoint point);
 void MoveAppWindow(Window* window, int x, int y, int width, int height, bool repaint);
 
+// Input from the host: a stylus down goes to the topmost visible window
+// under it (a control before its parent) when that takes input, and that
+// window keeps the stylus: every move (StylusHeld) and the up come to it in
+// its client coordinates, wherever they are. Moves still waiting in the queue
+// for the same window merge into the newest. A tap on the top bar's ok
+// button is EventCommand 1 to the active window. Keys go to the active
+// window as EventKeyDown (no EventChar is made); the host's quit is PostQuit(0).
 void PostEvent(Window* window, const Event& event);
 intptr_t SendEvent(Window* window, const Event& event);
 void PostCommand(Window* window, int command);
@@ -130,31 +155,46 @@ void PostCommand(Window* window, int command);
 intptr_t DefaultHandling(Window* window, const Event& event);
 
 // Marks the window (or a client rectangle of it) for painting; the paint is
-// made once the queue is empty, however many requests came before.
+// made once the queue is empty, however many requests came before. Hidden
+// windows stay marked and are painted when shown.
 void InvalidateWindow(Window* window, const PixelRect* rect, bool erase);
 void UpdateAppWindow(Window* window);  // paints now if dirty
-// Inside EventPaint: the window's surface, clipped to the dirty area.
+// Inside EventPaint: the window's surface, clipped to the dirty area (an
+// empty area outside a paint). A dead window gives a 1 x 1 scratch surface.
 Surface* BeginPaint(Window* window, PixelRect* dirty);
 void EndPaint(Window* window);
 
+// A periodic timer: EventTimer (code = id) first at now + period. A timer
+// posts no tick while one of its ticks still waits in the queue, and its next
+// due time counts from when it fired, so after a long pause one tick comes,
+// not a pile. Starting a running id again restarts it with the new period.
+// Stopping also takes back a tick still waiting.
 void StartTimer(Window* window, int id, uint32_t periodMs);
 void StopTimer(Window* window, int id);
 bool TimerRunning(const Window* window, int id);
 uint32_t TickCount();  // milliseconds, wraps at 2^32
-void Pause(uint32_t ms);  // holds the thread; no event is handled meanwhile
+// Holds the thread; no event is handled meanwhile. What was painted before is
+// shown first, so synchronous animations are seen.
+void Pause(uint32_t ms);
 
 struct Accelerator {
     char key;  // upper-case letter held with Control
     int command;
 };
+// Control + letter keys found in the table become EventCommand to target.
+// They are translated only outside modal loops, as the application's own
+// loop does; inside a dialog they reach the active window as keys.
 void SetAccelerators(Window* target, const Accelerator* table, int count);
 
 // Runs the event loop until PostQuit; returns the exit code.
 int RunEventLoop();
 void PostQuit(int exitCode);
 bool QuitRequested();
-// Runs a nested loop until EndModal(window) or quit; returns the result.
-// Owned windows' owner is disabled meanwhile; other windows still paint.
+// Runs a nested loop until EndModal(window), its destruction or quit;
+// returns the result (0 unless EndModal gave one). The window's owner is
+// disabled meanwhile, and only the innermost modal window and the windows it
+// owns take stylus input; every window still paints. EndModal may come
+// before the loop starts (from EventCreate): the loop then returns at once.
 intptr_t RunModalLoop(Window* window);
 void EndModal(Window* window, intptr_t result);
 // Handles everything that is due now (input, queue, paints, due timers)
@@ -174,6 +214,9 @@ int ShowMessageBox(Window* owner, const char* text, const char* caption, uint32_
 // the top bar. Compose is cheap when nothing changed.
 const Colour* ComposeScreen();
 const char* TopBarTitle();
+// Where the top bar's ok button is drawn (screen pixels); a tap on it sends
+// EventCommand 1 to the active window when that has StyleOkButton.
+PixelRect TopBarOkButtonRect();
 
 // Resets the whole window system (tests start from a clean screen).
 void ResetWindowSystem();

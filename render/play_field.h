@@ -18,3 +18,6 @@ void PaintMoveArrows(Surface* surface, int scale);
 void PaintRotateGuide(Surface* surface, int scale);
 int DecorationRadius(int index, int scale);
 void ResetDecorationRadii();
+// Frees the off-screen surface and the background bitmap; the next paint
+// makes them again (tests start from a clean state this way).
+void ReleasePlayFieldResources();

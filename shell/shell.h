@@ -11,6 +11,10 @@ struct ShellState {
     Window* menuBar;  // null when there is none
     char appDirectory[4096];  // with its trailing separator, or ""
     char* infoLine;  // first line of Info.dat, or null
+    // Previous and Next in the Tools menu and on the toolbar: greyed at the
+    // two ends of the library.
+    bool previousEnabled;
+    bool nextEnabled;
 };
 
 extern ShellState shell;

@@ -1,0 +1,124 @@
+// The costs of a tap, a drop and the solved test, at their worst.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "core/game.h"
+#include "interaction/hit_test.h"
+#include "outline/solved.h"
+
+namespace {
+
+Piece MakePiece(int kind, double x, double y, int32_t angle, bool flipped = false) {
+    Piece p{};
+    p.kind = kind;
+    p.x = x;
+    p.y = y;
+    p.angle = angle;
+    p.flipped = flipped ? 1 : 0;
+    return p;
+}
+
+// The pieces where every figure starts: spread around the edges of the field.
+Figure StartPieces() {
+    Figure f{};
+    f.pieces[0] = MakePiece(SmallTriangle, 6.04, 1.54, 8192);
+    f.pieces[1] = MakePiece(SmallTriangle, 6.77, 2.27, 8192);
+    f.pieces[2] = MakePiece(LargeTriangle, 5.56, 0.54, 24576);
+    f.pieces[3] = MakePiece(LargeTriangle, 6.33, 7.15, 32768);
+    f.pieces[4] = MakePiece(MediumTriangle, 0.53, 0.53, 0);
+    f.pieces[5] = MakePiece(Square, 0.56, 7.33, 0);
+    f.pieces[6] = MakePiece(Parallelogram, 6.64, 1.17, 32768);
+    return f;
+}
+
+Figure FreeOne() {
+    Figure f{};
+    f.pieces[0] = MakePiece(MediumTriangle, 2.117389, 5.53758, 16384);
+    f.pieces[1] = MakePiece(LargeTriangle, 2.393531, 4.675651, 49152);
+    f.pieces[2] = MakePiece(LargeTriangle, 2.393531, 3.342318, 32768);
+    f.pieces[3] = MakePiece(Square, 2.998661, 1.508985, 0);
+    f.pieces[4] = MakePiece(SmallTriangle, 3.007188, 0.773283, 57344);
+    f.pieces[5] = MakePiece(Parallelogram, 1.430804, 2.931271, 49152, true);
+    f.pieces[6] = MakePiece(SmallTriangle, 2.07218, 6.675651, 32768);
+    return FitFigure(f, PLAY_SCALE, 240, 268);
+}
+
+// A tap that hits nothing: no corner in reach, so every piece runs the
+// inside test, each probe crossing from a piece at the edge to the middle.
+void BM_PieceDownMiss(benchmark::State& state) {
+    ResetGame();
+    game.pieces = StartPieces();
+    for (auto _ : state) {
+        PieceDown(nullptr, 120, 134, PLAY_SCALE);
+        benchmark::DoNotOptimize(game.selected);
+    }
+    if (game.selected != -1) state.SkipWithError("the tap hit a piece");
+}
+BENCHMARK(BM_PieceDownMiss);
+
+// The same probes compared every point with every point, as a yardstick.
+void BM_PieceDownMissAllPairsYardstick(benchmark::State& state) {
+    ResetGame();
+    game.pieces = StartPieces();
+    std::vector<PixelPoint> p(2048), q(2048);
+    for (auto _ : state) {
+        int touching = 0;
+        for (const Piece& piece : game.pieces.pieces) {
+            PixelPoint polygon[4];
+            int n = PiecePolygon(piece, PLAY_SCALE, false, polygon);
+            int cx = TruncateCoordinate(piece.x * PLAY_SCALE), cy = TruncateCoordinate(piece.y * PLAY_SCALE);
+            int np = RasteriseSegment(cx, cy, 120, 134, p.data());
+            for (int i = 0; i < n; i++) {
+                const PixelPoint a = polygon[i], b = polygon[(i + 1) % n];
+                int nq = RasteriseSegment(a.x, a.y, b.x, b.y, q.data());
+                bool touch = false;
+                for (int u = 0; u < np && !touch; u++) {
+                    for (int v = 0; v < nq; v++) {
+                        if (std::abs(p[u].x - q[v].x) <= 1 && std::abs(p[u].y - q[v].y) <= 1) {
+                            touch = true;
+                            break;
+                        }
+                    }
+                }
+                touching += touch;
+                if (touch) break;
+            }
+        }
+        benchmark::DoNotOptimize(touching);
+    }
+}
+BENCHMARK(BM_PieceDownMissAllPairsYardstick);
+
+void BM_IsSolvedOnSolvedFigure(benchmark::State& state) {
+    ResetGame();
+    game.target = FreeOne();
+    game.pieces = game.target;
+    BuildTargetOutline(PLAY_SCALE);
+    for (auto _ : state) {
+        bool solved = IsSolved();
+        benchmark::DoNotOptimize(solved);
+    }
+    if (!IsSolved()) state.SkipWithError("figure not solved");
+}
+BENCHMARK(BM_IsSolvedOnSolvedFigure);
+
+// A dropped piece near nothing goes through all four stages.
+void BM_DropSnapOffsetAllStages(benchmark::State& state) {
+    ResetGame();
+    game.target = FreeOne();
+    BuildTargetOutline(PLAY_SCALE);
+    game.pieces = StartPieces();
+    int dx = 0, dy = 0;
+    for (auto _ : state) {
+        DropSnapOffset(5, &dx, &dy);
+        benchmark::DoNotOptimize(dx);
+        benchmark::DoNotOptimize(dy);
+    }
+    if (dx != 0 || dy != 0) state.SkipWithError("the piece snapped");
+}
+BENCHMARK(BM_DropSnapOffsetAllStages);
+
+}  // namespace

@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# The real desktop program on a private Xvfb display, driven with xdotool:
+# it opens its window, a tap starts play ("Free 1"), a second start hands
+# over to the first and ends with 0, Ctrl+Q ends the first.
+#   desktop.sh VELQUIN BUILD_DIR [sanitize]
+# Screenshots go to BUILD_DIR/e2e_desktop_*.png. Exit 77 (skip) only when
+# Xvfb is not installed.
+set -u
+
+velquin=${1:?velquin executable}
+out=${2:?build directory}
+sanitized=${3:-}
+
+if ! command -v Xvfb >/dev/null; then
+    echo "SKIP: Xvfb is not installed"
+    exit 77
+fi
+for tool in xdotool import; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+
+work=$(mktemp -d /tmp/velquin-e2e-XXXXXX)
+xvfb_pid=
+first_pid=
+cleanup() {
+    [ -n "$first_pid" ] && kill "$first_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+check() {  # check DESCRIPTION COMMAND...
+    local what=$1
+    shift
+    if "$@"; then
+        echo "ok:   $what"
+    else
+        echo "FAIL: $what"
+        failures=$((failures + 1))
+    fi
+}
+ms_since() { echo $((($(date +%s%N) - $1) / 1000000)); }
+
+# A display of its own: -displayfd picks a free number and reports it.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+if [ ! -s "$work/display" ]; then
+    echo "FAIL: Xvfb did not start"
+    cat "$work/xvfb.log"
+    exit 1
+fi
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY
+# A private runtime directory: the single-instance channel of this test must
+# not meet a game the user is playing.
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+# Leak reports of the X libraries are not ours; the unit tests keep LeakSanitizer.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+echo "display $DISPLAY"
+
+VELQUIN_TRACE_STARTUP=$(date +%s%N) "$velquin" 2>"$work/first.log" &
+first_pid=$!
+window=$(timeout 20 xdotool search --sync --name '^Velquin$' 2>/dev/null | head -n1)
+check "the window appears with the title Velquin" test -n "$window"
+if [ -z "$window" ]; then
+    cat "$work/first.log"
+    exit 1
+fi
+sleep 0.3
+cat "$work/first.log"
+rss=$(awk '/^VmRSS/ {print $2}' "/proc/$first_pid/status")
+echo "resident size after start: ${rss} kB"
+import -window "$window" "$out/e2e_desktop_title.png" && echo "screenshot: $out/e2e_desktop_title.png"
+
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove --window "$window" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
+name=
+for _ in $(seq 50); do
+    name=$(xdotool getwindowname "$window" 2>/dev/null)
+    [ "$name" = "Free 1" ] && break
+    sleep 0.1
+done
+check "a tap starts play: the title becomes \"Free 1\" (is \"$name\")" test "$name" = "Free 1"
+sleep 0.2
+import -window "$window" "$out/e2e_desktop_playing.png" && echo "screenshot: $out/e2e_desktop_playing.png"
+rss=$(awk '/^VmRSS/ {print $2}' "/proc/$first_pid/status")
+echo "resident size while playing: ${rss} kB"
+if [ "$sanitized" != sanitize ]; then
+    check "resident size under 30 MB" test "${rss:-999999}" -lt 30000
+fi
+
+started=$(date +%s%N)
+timeout 20 "$velquin" >"$work/second.log" 2>&1
+second_rc=$?
+elapsed=$(ms_since "$started")
+echo "second start ended after ${elapsed} ms with $second_rc"
+check "the second start exits 0" test "$second_rc" = 0
+check "the first instance keeps running" kill -0 "$first_pid"
+activated=no
+for _ in $(seq 50); do
+    grep -q "activated by another start" "$work/first.log" && activated=yes && break
+    sleep 0.1
+done
+check "the first instance was asked to come forward" test "$activated" = yes
+check "the first instance kept its state" test "$(xdotool getwindowname "$window" 2>/dev/null)" = "Free 1"
+
+# The window is gone before the key release arrives: xdotool complains.
+xdotool key --window "$window" ctrl+q 2>/dev/null
+ended=no
+for _ in $(seq 100); do
+    kill -0 "$first_pid" 2>/dev/null || { ended=yes; break; }
+    sleep 0.1
+done
+check "Ctrl+Q ends the first instance" test "$ended" = yes
+if [ "$ended" = yes ]; then
+    wait "$first_pid"
+    first_rc=$?
+    first_pid=
+    check "it exits with 0 (got $first_rc)" test "$first_rc" = 0
+    check "its channel is removed" test -z "$(find "$XDG_RUNTIME_DIR" -name '*.socket')"
+fi
+
+no_display=$(env -u DISPLAY -u WAYLAND_DISPLAY "$velquin" 2>&1)
+no_display_rc=$?
+echo "without a display: $no_display"
+check "without a display it says so in one line and fails" \
+    test "$no_display_rc" != 0 -a "$(printf '%s\n' "$no_display" | wc -l)" = 1 -a -n "$(printf '%s' "$no_display" | grep 'no display')"
+
+if [ "$failures" != 0 ]; then
+    echo "first instance's output:"
+    cat "$work/first.log"
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "all checks passed"

@@ -1,0 +1,24 @@
+// Starting the real game on the headless host and playing it through the
+// replay instructions, as a player's stylus would.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/geometry.h"
+
+// Starts a fresh game (title animation running) with the clock at startTick.
+void StartGame(uint32_t startTick = 1000);
+// Starts a fresh game and taps through the title to "Free 1".
+void StartPlaying(uint32_t startTick = 1000);
+// Runs replay lines; a line the replay refuses fails the test.
+void Play(const std::vector<std::string>& lines);
+std::string ScreenPoint(int clientX, int clientY);  // "X Y" on the screen
+
+// A point of the client area where a press picks piece `index` for moving
+// (mode Move) or turning (mode Rotate); false when there is none.
+bool FindGrabPoint(int index, int mode, int* x, int* y);
+// Plays real stylus drags, taps and turns that put the player's pieces onto
+// the silhouette; returns the replay lines it played.
+std::vector<std::string> SolveCurrentFigure();
