@@ -5,52 +5,24 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/figure_data.h"
 #include "core/game.h"
+#include "tests/piece_fixture.h"
 #include "interaction/hit_test.h"
 #include "outline/solved.h"
 
 namespace {
 
-Piece MakePiece(int kind, double x, double y, int32_t angle, bool flipped = false) {
-    Piece p{};
-    p.kind = kind;
-    p.x = x;
-    p.y = y;
-    p.angle = angle;
-    p.flipped = flipped ? 1 : 0;
-    return p;
-}
-
-// The pieces where every figure starts: spread around the edges of the field.
-Figure StartPieces() {
-    Figure f{};
-    f.pieces[0] = MakePiece(SmallTriangle, 6.04, 1.54, 8192);
-    f.pieces[1] = MakePiece(SmallTriangle, 6.77, 2.27, 8192);
-    f.pieces[2] = MakePiece(LargeTriangle, 5.56, 0.54, 24576);
-    f.pieces[3] = MakePiece(LargeTriangle, 6.33, 7.15, 32768);
-    f.pieces[4] = MakePiece(MediumTriangle, 0.53, 0.53, 0);
-    f.pieces[5] = MakePiece(Square, 0.56, 7.33, 0);
-    f.pieces[6] = MakePiece(Parallelogram, 6.64, 1.17, 32768);
-    return f;
-}
-
+// "Free" figure 1 leads the library's data.
 Figure FreeOne() {
-    Figure f{};
-    f.pieces[0] = MakePiece(MediumTriangle, 2.117389, 5.53758, 16384);
-    f.pieces[1] = MakePiece(LargeTriangle, 2.393531, 4.675651, 49152);
-    f.pieces[2] = MakePiece(LargeTriangle, 2.393531, 3.342318, 32768);
-    f.pieces[3] = MakePiece(Square, 2.998661, 1.508985, 0);
-    f.pieces[4] = MakePiece(SmallTriangle, 3.007188, 0.773283, 57344);
-    f.pieces[5] = MakePiece(Parallelogram, 1.430804, 2.931271, 49152, true);
-    f.pieces[6] = MakePiece(SmallTriangle, 2.07218, 6.675651, 32768);
-    return FitFigure(f, PLAY_SCALE, 240, 268);
+    return FitFigure(FigureData[0], PLAY_SCALE, 240, 268);
 }
 
 // A tap that hits nothing: no corner in reach, so every piece runs the
 // inside test, each probe crossing from a piece at the edge to the middle.
 void BM_PieceDownMiss(benchmark::State& state) {
     ResetGame();
-    game.pieces = StartPieces();
+    game.pieces = StartLayout;
     for (auto _ : state) {
         PieceDown(nullptr, 120, 134, PLAY_SCALE);
         benchmark::DoNotOptimize(game.selected);
@@ -62,7 +34,7 @@ BENCHMARK(BM_PieceDownMiss);
 // The same probes compared every point with every point, as a yardstick.
 void BM_PieceDownMissAllPairsYardstick(benchmark::State& state) {
     ResetGame();
-    game.pieces = StartPieces();
+    game.pieces = StartLayout;
     std::vector<PixelPoint> p(2048), q(2048);
     for (auto _ : state) {
         int touching = 0;
@@ -110,7 +82,7 @@ void BM_DropSnapOffsetAllStages(benchmark::State& state) {
     ResetGame();
     game.target = FreeOne();
     BuildTargetOutline(PLAY_SCALE);
-    game.pieces = StartPieces();
+    game.pieces = StartLayout;
     int dx = 0, dy = 0;
     for (auto _ : state) {
         DropSnapOffset(5, &dx, &dy);

@@ -6,8 +6,6 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,11 +17,10 @@
 
 #include "core/game.h"
 #include "platform/host.h"
+#include "platform/host_desktop.h"
 #include "platform/host_sdl_layout.h"
 #include "platform/single_instance.h"
 #include "platform/window.h"
-
-extern char** environ;
 
 namespace {
 
@@ -72,10 +69,9 @@ void StartTrace() {
     host.traceStartup = true;
     host.traceActivation = true;
     double launchedNs = strtod(value, nullptr);
+    host.startMs = launchedNs > 1e15 ? launchedNs / 1e6 : NowMs(CLOCK_REALTIME);
     if (launchedNs > 1e15)
-        host.startMs = launchedNs / 1e6;
-    else
-        host.startMs = NowMs(CLOCK_REALTIME);
+        fprintf(stderr, "velquin: main reached %.1f ms after start\n", NowMs(CLOCK_REALTIME) - host.startMs);
 }
 
 long ResidentKilobytes() {
@@ -124,8 +120,10 @@ void PaintBars(SDL_Surface* surface) {
         if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
 }
 
-// Draws the last screen into the window surface and shows it.
-void Draw() {
+constexpr PixelRect WHOLE_SCREEN = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+
+// Draws an area of the last screen into the window surface and shows it.
+void Draw(PixelRect area) {
     if (!host.window) return;
     int w, h;
     SDL_GetWindowSize(host.window, &w, &h);
@@ -134,22 +132,27 @@ void Draw() {
     SDL_Surface* surface = SDL_GetWindowSurface(host.window);
     if (!surface) return;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    if (surface != host.lastSurface || surface->w != host.lastWidth || surface->h != host.lastHeight) {
-        // A new surface after a resize: its content is undefined, the bars
-        // must be painted black once (only the bars: touching the whole
-        // surface twice costs start-up time).
+    bool fresh = surface != host.lastSurface || surface->w != host.lastWidth || surface->h != host.lastHeight;
+    if (fresh) {
+        // A new surface after a resize: its content is undefined, so the
+        // bars are painted black once and the whole picture drawn. Only the
+        // bars: touching the whole surface twice costs start-up time.
         PaintBars(surface);
         host.lastSurface = surface;
         host.lastWidth = surface->w;
         host.lastHeight = surface->h;
+        area = WHOLE_SCREEN;
     }
     // Writes stay inside the surface even if it lags behind the window size.
     ScreenLayout drawn = host.layout;
     drawn.windowWidth = std::min(drawn.windowWidth, surface->w);
     drawn.windowHeight = std::min(drawn.windowHeight, surface->h);
+    PixelRect target = ScaledArea(drawn, area);
     const SDL_PixelFormat* format = surface->format;
-    if (format->BytesPerPixel == 4 && format->Rloss == 0 && format->Gloss == 0 && format->Bloss == 0) {
-        ScaleScreen(host.screen, drawn, PixelShifts{format->Rshift, format->Gshift, format->Bshift},
+    if (target.right <= target.left) {
+        // nothing of the area is visible
+    } else if (format->BytesPerPixel == 4 && format->Rloss == 0 && format->Gloss == 0 && format->Bloss == 0) {
+        ScaleScreen(host.screen, drawn, area, PixelShifts{format->Rshift, format->Gshift, format->Bshift},
                     (uint8_t*)surface->pixels, surface->pitch);
     } else {
         // Any other format: scale into 0x00BBGGRR words, then let SDL convert.
@@ -162,13 +165,24 @@ void Draw() {
             scaledWords = scaled ? words : 0;
         }
         if (scaled) {
-            ScaleScreen(host.screen, drawn, PixelShifts{0, 8, 16}, (uint8_t*)scaled, surface->w * 4);
-            SDL_ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_XBGR8888, scaled, surface->w * 4,
-                              format->format, surface->pixels, surface->pitch);
+            ScaleScreen(host.screen, drawn, area, PixelShifts{0, 8, 16}, (uint8_t*)scaled, surface->w * 4);
+            SDL_ConvertPixels(target.right - target.left, target.bottom - target.top, SDL_PIXELFORMAT_XBGR8888,
+                              scaled + (size_t)target.top * surface->w + target.left, surface->w * 4,
+                              format->format,
+                              (uint8_t*)surface->pixels + (size_t)target.top * surface->pitch +
+                                  (size_t)target.left * format->BytesPerPixel,
+                              surface->pitch);
         }
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurface(host.window);
+    if (fresh) {
+        SDL_UpdateWindowSurface(host.window);
+    } else if (target.right > target.left) {
+        // Only what changed goes to the display: a moving piece is a small
+        // rectangle, not the whole window.
+        SDL_Rect rect = {target.left, target.top, target.right - target.left, target.bottom - target.top};
+        SDL_UpdateWindowSurfaceRects(host.window, &rect, 1);
+    }
 }
 
 void CreateHostWindow() {
@@ -182,7 +196,9 @@ void CreateHostWindow() {
 }
 
 void Present(const Colour* screen, const char* title) {
+    PixelRect area = WHOLE_SCREEN;
     if (screen) {
+        if (host.haveScreen) area = ChangedArea(host.screen, screen);
         memcpy(host.screen, screen, sizeof host.screen);
         host.haveScreen = true;
     }
@@ -190,12 +206,15 @@ void Present(const Colour* screen, const char* title) {
     bool titleChanged = strncmp(newTitle, host.title, sizeof host.title - 1) != 0;
     if (titleChanged) snprintf(host.title, sizeof host.title, "%s", newTitle);
     if (!host.window) {
+        if (host.traceStartup)
+            fprintf(stderr, "velquin: first frame ready %.1f ms after start\n", NowMs(CLOCK_REALTIME) - host.startMs);
         CreateHostWindow();  // on the first frame, so a second start never shows one
         if (!host.window) return;
+        area = WHOLE_SCREEN;
     } else if (titleChanged) {
         SDL_SetWindowTitle(host.window, host.title);
     }
-    Draw();
+    if (area.right > area.left) Draw(area);
     if (host.traceStartup) {
         host.traceStartup = false;
         fprintf(stderr, "velquin: first frame %.1f ms after start, %ld kB resident\n",
@@ -241,11 +260,19 @@ void StylusRelease(int source, int x, int y) {
     EnqueueStylus(HostStylusUp, sx, sy);
 }
 
+// Finger positions come normalised to the window; held to a sane range
+// (NaN included) before they become ints.
+int FingerCoordinate(float normalised, int size) {
+    if (!(normalised >= -1.0f)) normalised = -1.0f;
+    if (normalised > 2.0f) normalised = 2.0f;
+    return (int)(normalised * (float)size);
+}
+
 void FingerPoint(const SDL_TouchFingerEvent& touch, int* x, int* y) {
     int w = 0, h = 0;
     if (host.window) SDL_GetWindowSize(host.window, &w, &h);
-    *x = (int)(touch.x * (float)w);
-    *y = (int)(touch.y * (float)h);
+    *x = FingerCoordinate(touch.x, w);
+    *y = FingerCoordinate(touch.y, h);
 }
 
 void Translate(const SDL_Event& event) {
@@ -257,16 +284,24 @@ void Translate(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_RESTORED)
-                Draw();
+                Draw(WHOLE_SCREEN);
             break;
         case SDL_MOUSEBUTTONDOWN:
             // Touch input arrives as finger events; SDL's mouse copies of it
             // would press a second time.
-            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+                // A release lost outside the window must not leave the
+                // stylus down for good: the game would take no tap again.
+                if (host.stylus == StylusMouse) StylusRelease(StylusMouse, event.button.x, event.button.y);
                 StylusPress(StylusMouse, event.button.x, event.button.y);
+            }
             break;
         case SDL_MOUSEMOTION:
-            if (event.motion.which != SDL_TOUCH_MOUSEID) StylusMotion(StylusMouse, event.motion.x, event.motion.y);
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+            if (host.stylus == StylusMouse && !(event.motion.state & SDL_BUTTON_LMASK))
+                StylusRelease(StylusMouse, event.motion.x, event.motion.y);
+            else
+                StylusMotion(StylusMouse, event.motion.x, event.motion.y);
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
@@ -297,7 +332,8 @@ void Translate(const SDL_Event& event) {
         default:
             if (host.activateEvent != (Uint32)-1 && event.type == host.activateEvent) {
                 if (host.window) {
-                    SDL_RestoreWindow(host.window);
+                    // Restore would also shrink a maximised window.
+                    if (SDL_GetWindowFlags(host.window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(host.window);
                     SDL_RaiseWindow(host.window);
                 }
                 Enqueue(HostInput{HostActivate, 0, 0, 0, false});
@@ -337,37 +373,16 @@ void WaitForInput(int timeoutMs) {
 }
 
 const char* ExecutableDirectory() {
-    if (host.executableDirectory[0]) return host.executableDirectory;
-    char path[sizeof host.executableDirectory];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n > 0) {
-        path[n] = 0;
-        char* slash = strrchr(path, '/');
-        if (slash) {
-            slash[1] = 0;
-            snprintf(host.executableDirectory, sizeof host.executableDirectory, "%s", path);
+    const char* directory = ExecutableDirectoryOfProcess();
+    if (*directory) return directory;
+    // Without /proc: SDL knows other ways.
+    if (!host.executableDirectory[0]) {
+        if (char* base = SDL_GetBasePath()) {
+            snprintf(host.executableDirectory, sizeof host.executableDirectory, "%s", base);
+            SDL_free(base);
         }
-    } else if (char* base = SDL_GetBasePath()) {
-        snprintf(host.executableDirectory, sizeof host.executableDirectory, "%s", base);
-        SDL_free(base);
     }
     return host.executableDirectory;
-}
-
-bool OpenDocument(const char* path) {
-    if (!path || !*path) return false;
-    // The viewer is started directly, never through a shell; a path that
-    // starts with '-' would read as an option.
-    char argument[4200];
-    int n = snprintf(argument, sizeof argument, "%s%s", path[0] == '-' ? "./" : "", path);
-    if (n < 0 || (size_t)n >= sizeof argument) return false;
-    char program[] = "xdg-open";
-    char* argv[] = {program, argument, nullptr};
-    pid_t pid;
-    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) return false;
-    // Reaped in the background: the game does not wait for the viewer.
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
-    return true;
 }
 
 void ListenForActivation() {
@@ -403,8 +418,16 @@ bool ClaimInstanceForHost(const char* className) {
 bool MessageBoxHook(const char*, const char*) { return false; }
 
 const Host sdlHost = {
-    "sdl",          TickCountMs,         PauseMs,      PollInput,          WaitForInput, Present,
-    ExecutableDirectory, OpenDocument, ClaimInstanceForHost, MessageBoxHook,
+    .name = "sdl",
+    .tickCount = TickCountMs,
+    .pause = PauseMs,
+    .pollInput = PollInput,
+    .waitForInput = WaitForInput,
+    .present = Present,
+    .executableDirectory = ExecutableDirectory,
+    .openDocument = OpenWithDesktopViewer,
+    .claimInstance = ClaimInstanceForHost,
+    .messageBox = MessageBoxHook,
 };
 
 bool StartSdl() {
@@ -418,10 +441,6 @@ bool StartSdl() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    // The window surface straight through X11/Wayland shared memory: SDL's
-    // default would back it with an OpenGL texture, which loads the whole
-    // GL driver (hundreds of ms and about 100 MB for a 240 x 320 picture).
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The X input method SDL opens at start-up parses the locale's whole
     // Compose table (a third of the start-up time); the game reads no text,
     // so it gets an empty one. Only for SDL_Init: a viewer started later
@@ -434,6 +453,14 @@ bool StartSdl() {
         fprintf(stderr, "velquin: no display available (%s)\n", SDL_GetError());
         return false;
     }
+    // On X11 the window surface goes straight through shared memory. SDL's
+    // default would back it with an OpenGL texture, which loads the whole GL
+    // driver: hundreds of ms and about 100 MB for a 240 x 320 picture.
+    // (Wayland has no such native surface and keeps the default.)
+    const char* videoDriver = SDL_GetCurrentVideoDriver();
+    if (videoDriver && strcmp(videoDriver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (host.traceStartup)
+        fprintf(stderr, "velquin: display opened %.1f ms after start\n", NowMs(CLOCK_REALTIME) - host.startMs);
     SDL_StopTextInput();  // keys are read as keys; no input method is needed
     host.activateEvent = SDL_RegisterEvents(1);
     return true;
@@ -442,8 +469,8 @@ bool StartSdl() {
 void StopSdl() {
     if (host.listener) {
         char wake = 1;
-        if (write(host.wakePipe[1], &wake, 1) < 0) {
-        }
+        ssize_t written = write(host.wakePipe[1], &wake, 1);
+        (void)written;  // the pipe is empty, so a byte always fits
         host.listener->join();
         delete host.listener;
         host.listener = nullptr;
@@ -459,11 +486,11 @@ void StopSdl() {
 }  // namespace
 
 int main() {
+    StartTrace();
     host.channel.listenFd = -1;
     host.activateEvent = (Uint32)-1;
     host.lastX = host.lastY = -1;
     host.layout = LayoutScreen(0, 0);
-    StartTrace();
     if (!StartSdl()) return 1;
     SetHost(&sdlHost);
     int code = RunApplication();

@@ -40,25 +40,55 @@ void WindowToScreenClamped(const ScreenLayout& layout, int x, int y, int* screen
     *screenY = std::min(sy, SCREEN_HEIGHT - 1);
 }
 
-void ScaleScreen(const Colour* screen, const ScreenLayout& layout, PixelShifts shifts, uint8_t* pixels,
-                 int pitchBytes) {
+PixelRect ChangedArea(const Colour* before, const Colour* after) {
+    PixelRect area = {SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0};
+    for (int y = 0; y < SCREEN_HEIGHT; y++) {
+        const Colour* a = before + y * SCREEN_WIDTH;
+        const Colour* b = after + y * SCREEN_WIDTH;
+        if (memcmp(a, b, SCREEN_WIDTH * sizeof(Colour)) == 0) continue;
+        int left = 0, right = SCREEN_WIDTH;
+        while (a[left] == b[left]) left++;
+        while (a[right - 1] == b[right - 1]) right--;
+        area.left = std::min(area.left, left);
+        area.right = std::max(area.right, right);
+        area.top = std::min(area.top, y);
+        area.bottom = y + 1;
+    }
+    if (area.right <= area.left) return PixelRect{0, 0, 0, 0};
+    return area;
+}
+
+PixelRect ScaledArea(const ScreenLayout& layout, const PixelRect& area) {
     int f = layout.factor;
-    int width = std::min(SCREEN_WIDTH * f, layout.windowWidth - layout.left);
-    int height = std::min(SCREEN_HEIGHT * f, layout.windowHeight - layout.top);
-    if (width <= 0 || height <= 0) return;
-    for (int sy = 0; sy * f < height; sy++) {
+    PixelRect scaled = {layout.left + std::max(0, area.left) * f, layout.top + std::max(0, area.top) * f,
+                        layout.left + std::min(SCREEN_WIDTH, area.right) * f,
+                        layout.top + std::min(SCREEN_HEIGHT, area.bottom) * f};
+    scaled.right = std::min(scaled.right, layout.windowWidth);
+    scaled.bottom = std::min(scaled.bottom, layout.windowHeight);
+    if (scaled.right <= scaled.left || scaled.bottom <= scaled.top) return PixelRect{0, 0, 0, 0};
+    return scaled;
+}
+
+void ScaleScreen(const Colour* screen, const ScreenLayout& layout, const PixelRect& area, PixelShifts shifts,
+                 uint8_t* pixels, int pitchBytes) {
+    PixelRect target = ScaledArea(layout, area);
+    int f = layout.factor;
+    int width = target.right - target.left;
+    for (int y = target.top; y < target.bottom;) {
+        int sy = (y - layout.top) / f;
         const Colour* source = screen + sy * SCREEN_WIDTH;
-        int firstRow = layout.top + sy * f;
-        uint32_t* row = (uint32_t*)(pixels + (size_t)firstRow * pitchBytes) + layout.left;
-        for (int x = 0, sx = 0; x < width; sx++) {
+        uint32_t* row = (uint32_t*)(pixels + (size_t)y * pitchBytes) + target.left;
+        // The target starts on a screen pixel's edge; only its right end may be cut.
+        for (int x = 0, sx = (target.left - layout.left) / f; x < width; sx++) {
             Colour c = source[sx];
             uint32_t word = ((uint32_t)ColourRed(c) << shifts.red) | ((uint32_t)ColourGreen(c) << shifts.green) |
                             ((uint32_t)ColourBlue(c) << shifts.blue);
             for (int k = 0; k < f && x < width; k++) row[x++] = word;
         }
-        int rows = std::min(f, height - sy * f);
+        // The other window rows of this screen row are copies.
+        int rows = std::min(layout.top + (sy + 1) * f, target.bottom) - y;
         for (int r = 1; r < rows; r++)
-            memcpy((uint32_t*)(pixels + (size_t)(firstRow + r) * pitchBytes) + layout.left, row,
-                   (size_t)width * 4);
+            memcpy((uint32_t*)(pixels + (size_t)(y + r) * pitchBytes) + target.left, row, (size_t)width * 4);
+        y += rows;
     }
 }

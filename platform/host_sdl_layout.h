@@ -26,7 +26,12 @@ void WindowToScreenClamped(const ScreenLayout& layout, int x, int y, int* screen
 struct PixelShifts {
     int red, green, blue;
 };
-// Writes the scaled screen (words 0x00BBGGRR) into 32-bit window pixels,
-// cut to the window; the bars are left as they are.
-void ScaleScreen(const Colour* screen, const ScreenLayout& layout, PixelShifts shifts, uint8_t* pixels,
-                 int pitchBytes);
+// The smallest screen rectangle holding every pixel that differs; empty
+// (right <= left) when the screens are the same.
+PixelRect ChangedArea(const Colour* before, const Colour* after);
+// The window pixels that show a screen rectangle, cut to the window.
+PixelRect ScaledArea(const ScreenLayout& layout, const PixelRect& area);
+// Writes the screen's area (words 0x00BBGGRR), scaled, into 32-bit window
+// pixels, cut to the window; the bars are left as they are.
+void ScaleScreen(const Colour* screen, const ScreenLayout& layout, const PixelRect& area, PixelShifts shifts,
+                 uint8_t* pixels, int pitchBytes);

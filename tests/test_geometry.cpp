@@ -8,35 +8,15 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/figure_data.h"
 #include "core/game.h"
+#include "tests/piece_fixture.h"
 #include "core/geometry.h"
 
 namespace {
 
 const double H = 0.7071068;
 
-Piece MakePiece(int kind, double x, double y, int32_t angle, bool flipped = false) {
-    Piece p{};
-    p.kind = kind;
-    p.x = x;
-    p.y = y;
-    p.angle = angle;
-    p.flipped = flipped ? 1 : 0;
-    return p;
-}
-
-// The start layout of every figure, as the static data holds it.
-Figure StartLayoutCopy() {
-    Figure f{};
-    f.pieces[0] = MakePiece(SmallTriangle, 6.04, 1.54, 8192);
-    f.pieces[1] = MakePiece(SmallTriangle, 6.77, 2.27, 8192);
-    f.pieces[2] = MakePiece(LargeTriangle, 5.56, 0.54, 24576);
-    f.pieces[3] = MakePiece(LargeTriangle, 6.33, 7.15, 32768);
-    f.pieces[4] = MakePiece(MediumTriangle, 0.53, 0.53, 0);
-    f.pieces[5] = MakePiece(Square, 0.56, 7.33, 0);
-    f.pieces[6] = MakePiece(Parallelogram, 6.64, 1.17, 32768);
-    return f;
-}
 
 std::vector<PixelPoint> Polygon(const Piece& piece, int scale = PLAY_SCALE, bool noFlipAnimation = false) {
     PixelPoint points[4];
@@ -229,7 +209,7 @@ TEST_F(GeometryTest, PolygonBoundsWidensByTwo) {
 }
 
 TEST_F(GeometryTest, FitFigureStartLayoutIsAlreadyCentred) {
-    const Figure start = StartLayoutCopy();
+    const Figure start = StartLayout;
     Figure fitted = FitFigure(start, PLAY_SCALE, 240, 268);
     for (int i = 0; i < 7; i++) {
         EXPECT_EQ(fitted.pieces[i].x, start.pieces[i].x) << i;
@@ -249,7 +229,7 @@ TEST_F(GeometryTest, FitFigureCentresThePixelBoundingBox) {
     // figure lies wholly above y = -100 pixels and is still centred.
     game.flipAnimating = true;
     game.flipScale = 0.1f;
-    Figure figure = StartLayoutCopy();
+    Figure figure = StartLayout;
     for (Piece& p : figure.pieces) {
         p.x += 40;
         p.y -= 20;

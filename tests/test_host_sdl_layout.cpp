@@ -83,6 +83,8 @@ TEST(HostSdlLayout, HeldStylusIsClampedToTheScreen) {
 }
 
 namespace {
+constexpr PixelRect WHOLE = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+
 std::vector<Colour> Pattern() {
     std::vector<Colour> screen(SCREEN_WIDTH * SCREEN_HEIGHT);
     for (int y = 0; y < SCREEN_HEIGHT; y++)
@@ -101,7 +103,7 @@ TEST(HostSdlLayout, ScalingRepeatsPixelsConvertsChannelsAndLeavesBars) {
     ASSERT_EQ(l.factor, 2);
     ASSERT_EQ(l.left, 10);
     // Window pixels as 0x00RRGGBB, the usual X11 order.
-    ScaleScreen(screen.data(), l, PixelShifts{16, 8, 0}, (uint8_t*)pixels.data(), pitch);
+    ScaleScreen(screen.data(), l, WHOLE, PixelShifts{16, 8, 0}, (uint8_t*)pixels.data(), pitch);
     auto at = [&](int x, int y) { return pixels[y * (pitch / 4) + x]; };
     for (int sy : {0, 1, 200, 319})
         for (int sx : {0, 1, 77, 239}) {
@@ -129,11 +131,62 @@ TEST(HostSdlLayout, ScalingIntoASmallWindowStaysInside) {
         int size = c.size;
         std::vector<uint32_t> pixels((size_t)size * size + 1, 0xDEADBEEF);
         ScreenLayout l = LayoutScreen(size, size);
-        ScaleScreen(screen.data(), l, PixelShifts{0, 8, 16}, (uint8_t*)pixels.data(), size * 4);
+        ScaleScreen(screen.data(), l, WHOLE, PixelShifts{0, 8, 16}, (uint8_t*)pixels.data(), size * 4);
         EXPECT_EQ(pixels.back(), 0xDEADBEEFu) << size;
         if (size > 0) {
             EXPECT_EQ(pixels[(size_t)(size - 1) * size + c.cornerX], screen[(size - 1) * SCREEN_WIDTH + c.cornerSx])
                 << size;
         }
     }
+}
+
+TEST(HostSdlLayout, ChangedAreaBoundsEveryDifference) {
+    std::vector<Colour> before = Pattern();
+    struct Case {
+        std::vector<PixelPoint> changes;
+        PixelRect area;
+    } cases[] = {
+        {{}, {0, 0, 0, 0}},
+        {{{0, 0}}, {0, 0, 1, 1}},
+        {{{239, 319}}, {239, 319, 240, 320}},
+        {{{10, 5}, {200, 300}}, {10, 5, 201, 301}},
+        {{{200, 5}, {10, 300}}, {10, 5, 201, 301}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Colour> after = before;
+        for (PixelPoint p : c.changes) after[p.y * SCREEN_WIDTH + p.x] ^= 0x010101;
+        PixelRect area = ChangedArea(before.data(), after.data());
+        EXPECT_EQ(area.left, c.area.left);
+        EXPECT_EQ(area.top, c.area.top);
+        EXPECT_EQ(area.right, c.area.right);
+        EXPECT_EQ(area.bottom, c.area.bottom);
+    }
+}
+
+TEST(HostSdlLayout, PartialScalingTouchesOnlyTheChangedPixels) {
+    std::vector<Colour> screen = Pattern();
+    const int width = 500, height = 660;  // factor 2 at (10, 10)
+    std::vector<uint32_t> pixels(width * height, 0);
+    ScreenLayout l = LayoutScreen(width, height);
+    PixelRect area = {3, 4, 5, 6};
+    PixelRect target = ScaledArea(l, area);
+    EXPECT_EQ(target.left, 16);
+    EXPECT_EQ(target.top, 18);
+    EXPECT_EQ(target.right, 20);
+    EXPECT_EQ(target.bottom, 22);
+    ScaleScreen(screen.data(), l, area, PixelShifts{0, 8, 16}, (uint8_t*)pixels.data(), width * 4);
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++) {
+            bool inside = x >= 16 && x < 20 && y >= 18 && y < 22;
+            uint32_t expected = inside ? screen[((y - 10) / 2) * SCREEN_WIDTH + (x - 10) / 2] : 0;
+            ASSERT_EQ(pixels[y * width + x], expected) << x << ", " << y;
+        }
+    // An area beyond a small window's edge is cut to it.
+    ScreenLayout small = LayoutScreen(100, 100);
+    PixelRect cut = ScaledArea(small, PixelRect{90, 90, 120, 120});
+    EXPECT_EQ(cut.left, 90);
+    EXPECT_EQ(cut.right, 100);
+    EXPECT_EQ(cut.bottom, 100);
+    PixelRect none = ScaledArea(small, PixelRect{150, 150, 160, 160});
+    EXPECT_LE(none.right, none.left);
 }

@@ -11,20 +11,12 @@
 
 #include "core/figure_data.h"
 #include "core/game.h"
+#include "tests/piece_fixture.h"
 #include "outline/segments.h"
 #include "outline/solved.h"
 
 namespace {
 
-Piece MakePiece(int kind, double x, double y, int32_t angle, bool flipped = false) {
-    Piece p{};
-    p.kind = kind;
-    p.x = x;
-    p.y = y;
-    p.angle = angle;
-    p.flipped = flipped ? 1 : 0;
-    return p;
-}
 
 // Pieces placed by the pixel of their first vertex at angle 0.
 Piece SquareAt(int left, int top) { return MakePiece(Square, 0.5 + left / 34.0, 0.5 + top / 34.0, 0); }
@@ -51,15 +43,7 @@ std::string Describe(const OutlineEntry* entries, int count) {
 
 // "Free" figure 1 of the library's data, as the game places it.
 Figure FreeOne() {
-    Figure f{};
-    f.pieces[0] = MakePiece(MediumTriangle, 2.117389, 5.53758, 16384);
-    f.pieces[1] = MakePiece(LargeTriangle, 2.393531, 4.675651, 49152);
-    f.pieces[2] = MakePiece(LargeTriangle, 2.393531, 3.342318, 32768);
-    f.pieces[3] = MakePiece(Square, 2.998661, 1.508985, 0);
-    f.pieces[4] = MakePiece(SmallTriangle, 3.007188, 0.773283, 57344);
-    f.pieces[5] = MakePiece(Parallelogram, 1.430804, 2.931271, 49152, true);
-    f.pieces[6] = MakePiece(SmallTriangle, 2.07218, 6.675651, 32768);
-    return FitFigure(f, PLAY_SCALE, 240, 268);
+    return FitFigure(FigureData[0], PLAY_SCALE, 240, 268);
 }
 
 // Seven pieces that do not touch, each with its own outline.

@@ -53,10 +53,11 @@ Probe StartProbe(const std::string& directory, const char* name, int waitMs, int
 
 // The next line the probe prints, or "" after timeoutMs.
 std::string ReadLine(const Probe& probe, int timeoutMs = 5000) {
+    using namespace std::chrono;
     std::string line;
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    auto end = steady_clock::now() + milliseconds(timeoutMs);
     for (;;) {
-        int left = (int)std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+        int left = (int)duration_cast<milliseconds>(end - steady_clock::now()).count();
         pollfd p = {probe.out, POLLIN, 0};
         if (left <= 0 || poll(&p, 1, left) <= 0) return "";
         char c;
@@ -197,7 +198,8 @@ TEST_F(SingleInstance, AnotherUsersProcessIsRefused) {
         address.sun_family = AF_UNIX;
         snprintf(address.sun_path, sizeof address.sun_path, "%s", channel.socketPath);
         if (connect(fd, (sockaddr*)&address, sizeof address) != 0) _exit(11);
-        if (send(fd, "activate\n", 9, 0) != 9) _exit(12);
+        // The owner may hang up before the request is even sent.
+        if (send(fd, "activate\n", 9, MSG_NOSIGNAL) != 9) _exit(0);
         char answer[8];
         _exit(recv(fd, answer, sizeof answer, 0) > 0 ? 13 : 0);  // 13: it was answered
     }

@@ -22,10 +22,18 @@ done
 work=$(mktemp -d /tmp/velquin-e2e-XXXXXX)
 xvfb_pid=
 first_pid=
+stop() {  # stop PID: asks it to end, then forces it
+    kill "$1" 2>/dev/null
+    for _ in $(seq 50); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -9 "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+}
 cleanup() {
-    [ -n "$first_pid" ] && kill "$first_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
+    [ -n "$first_pid" ] && stop "$first_pid"
+    [ -n "$xvfb_pid" ] && stop "$xvfb_pid"
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -61,8 +69,9 @@ unset WAYLAND_DISPLAY
 # not meet a game the user is playing.
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-# Leak reports of the X libraries are not ours; the unit tests keep LeakSanitizer.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+# In a sanitizer build: what the system libraries under SDL keep is not ours.
+here=$(cd "$(dirname "$0")" && pwd)
+export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 echo "display $DISPLAY"
 
 VELQUIN_TRACE_STARTUP=$(date +%s%N) "$velquin" 2>"$work/first.log" &
@@ -127,11 +136,32 @@ if [ "$ended" = yes ]; then
     check "its channel is removed" test -z "$(find "$XDG_RUNTIME_DIR" -name '*.socket')"
 fi
 
+# A crashed instance leaves its socket behind: the next start must not take
+# it for a running game.
+"$velquin" 2>/dev/null &
+first_pid=$!
+crashed=$(timeout 20 xdotool search --sync --name '^Velquin$' 2>/dev/null | head -n1)
+kill -9 "$first_pid"
+wait "$first_pid" 2>/dev/null
+# The server closes the dead client's window (a new one may get its id).
+for _ in $(seq 100); do
+    xdotool getwindowname "$crashed" >/dev/null 2>&1 || break
+    sleep 0.1
+done
+"$velquin" 2>/dev/null &
+first_pid=$!
+window=$(timeout 20 xdotool search --sync --name '^Velquin$' 2>/dev/null | head -n1)
+check "after a crash the next start opens its window" test -n "$crashed" -a -n "$window"
+check "and keeps running" kill -0 "$first_pid"
+stop "$first_pid"
+first_pid=
+
 no_display=$(env -u DISPLAY -u WAYLAND_DISPLAY "$velquin" 2>&1)
 no_display_rc=$?
 echo "without a display: $no_display"
+no_display_lines=$(printf '%s\n' "$no_display" | wc -l)
 check "without a display it says so in one line and fails" \
-    test "$no_display_rc" != 0 -a "$(printf '%s\n' "$no_display" | wc -l)" = 1 -a -n "$(printf '%s' "$no_display" | grep 'no display')"
+    test "$no_display_rc" != 0 -a "$no_display_lines" = 1 -a -n "$(printf '%s' "$no_display" | grep 'no display')"
 
 if [ "$failures" != 0 ]; then
     echo "first instance's output:"
