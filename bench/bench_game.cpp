@@ -1,7 +1,13 @@
-// Start-up work of the game: building the figure library from the tables.
+// Start-up work of the game: building the figure library from the tables,
+// and the whole start on the headless host up to the first painted frame.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 #include "core/figures.h"
+#include "core/game.h"
+#include "platform/host_headless.h"
+#include "shell/shell.h"
 
 static void BM_BuildFigureLibrary(benchmark::State& state) {
     for (auto _ : state) {
@@ -10,3 +16,17 @@ static void BM_BuildFigureLibrary(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BuildFigureLibrary);
+
+static void BM_StartInstanceToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        ResetWindowSystem();
+        ResetGame();
+        free(shell.infoLine);
+        shell = ShellState{};
+        UseHeadlessHost();
+        bool started = StartInstance();
+        benchmark::DoNotOptimize(ComposeScreen());
+        if (!started) state.SkipWithError("the game did not start");
+    }
+}
+BENCHMARK(BM_StartInstanceToFirstFrame);
