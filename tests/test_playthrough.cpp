@@ -36,7 +36,11 @@ TEST(Playthrough, FreeOneSolvedWithTheStylus) {
 
     // Kept for players and maintainers: the script replays the same game.
     std::ofstream out("playthrough_free1.replay");
-    out << "# Solves Free 1 with stylus drags only.\nwait 100\ntap 120 150\n";
+    out << "# Solves \"Free 1\" with stylus input only: each piece is dragged to the\n"
+           "# middle, flipped by a double tap if it must be, turned by dragging a corner\n"
+           "# about its centre, then dragged onto its place in the silhouette.\n"
+           "# Written by tests/test_playthrough.cpp (playthrough_free1.replay in the build).\n"
+           "wait 100\ntap 120 150\n";
     for (const std::string& line : script) out << line << "\n";
     out << "shot free1_solved.png\nstate\n";
 }

@@ -40,20 +40,26 @@ static std::string FigureJson(const Figure& figure) {
     return out + "]";
 }
 
+// Keys in the order a reader looks for them: where the game is, what the
+// player holds, the pieces, then what the program showed.
 std::string GameStateJson() {
-    std::string out = "{";
     char buffer[256];
-    snprintf(buffer, sizeof(buffer),
-             "\"state\":%d,\"groupIndex\":%d,\"figureIndex\":%d,\"selected\":%d,\"dragMode\":%d,"
-             "\"hintVisible\":%s,\"hintPiece\":%d,\"solvedShown\":%s,",
-             game.state, game.groupIndex, game.figureIndex, game.selected, game.dragMode,
+    bool live = shell.mainWindow && IsLiveWindow(shell.mainWindow);
+    snprintf(buffer, sizeof(buffer), "{\"state\":%d,\"groupIndex\":%d,\"figureIndex\":%d,", game.state,
+             game.groupIndex, game.figureIndex);
+    std::string out = buffer;
+    out += "\"title\":" + JsonEscape(live ? shell.mainWindow->title : "") + ",";
+    snprintf(buffer, sizeof(buffer), "\"selected\":%d,\"dragMode\":%d,\"stackOrder\":[", game.selected,
+             game.dragMode);
+    out += buffer;
+    for (int i = 0; i < 7; i++) {
+        if (i) out += ",";
+        out += std::to_string(game.stackOrder[i]);
+    }
+    snprintf(buffer, sizeof(buffer), "],\"hintVisible\":%s,\"hintPiece\":%d,\"solvedShown\":%s,",
              game.hintVisible ? "true" : "false", game.hintPiece, game.solvedShown ? "true" : "false");
     out += buffer;
-    bool live = shell.mainWindow && IsLiveWindow(shell.mainWindow);
-    out += "\"title\":" + JsonEscape(live ? shell.mainWindow->title : "") + ",";
-    out += "\"stackOrder\":[";
-    for (int i = 0; i < 7; i++) out += (i ? "," : "") + std::to_string(game.stackOrder[i]);
-    out += "],\"pieces\":" + FigureJson(game.pieces) + ",\"target\":" + FigureJson(game.target);
+    out += "\"pieces\":" + FigureJson(game.pieces) + ",\"target\":" + FigureJson(game.target);
     snprintf(buffer, sizeof(buffer), ",\"timerRunning\":%s,\"previousEnabled\":%s,\"nextEnabled\":%s,\"quit\":%s",
              live && TimerRunning(shell.mainWindow, TITLE_TIMER) ? "true" : "false",
              shell.previousEnabled ? "true" : "false", shell.nextEnabled ? "true" : "false",
@@ -62,8 +68,8 @@ std::string GameStateJson() {
     out += ",\"messages\":[";
     const std::vector<RecordedMessage>& messages = HeadlessMessages();
     for (size_t i = 0; i < messages.size(); i++) {
-        out += (i ? "," : "") + std::string("{\"caption\":") + JsonEscape(messages[i].caption) +
-               ",\"text\":" + JsonEscape(messages[i].text) + "}";
+        if (i) out += ",";
+        out += "{\"caption\":" + JsonEscape(messages[i].caption) + ",\"text\":" + JsonEscape(messages[i].text) + "}";
     }
     return out + "]}";
 }
