@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Solves "Free 1" in the real desktop program with the mouse: the replay
+# script's stylus instructions become xdotool presses, moves and releases on
+# the scaled window, and the game must announce the solved puzzle.
+#   solve_free1.sh VELQUIN SCRIPT BUILD_DIR
+# Screenshots go to BUILD_DIR/e2e_solve_*.png. Exit 77 (skip) only when Xvfb
+# is not installed.
+set -u
+
+velquin=${1:?velquin executable}
+script=${2:?replay script}
+out=${3:?build directory}
+
+if ! command -v Xvfb >/dev/null; then
+    echo "SKIP: Xvfb is not installed"
+    exit 77
+fi
+for tool in xdotool import; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+
+work=$(mktemp -d /tmp/velquin-e2e-XXXXXX)
+xvfb_pid=
+game_pid=
+stop() {
+    kill "$1" 2>/dev/null
+    for _ in $(seq 50); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -9 "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+}
+cleanup() {
+    [ -n "$game_pid" ] && stop "$game_pid"
+    [ -n "$xvfb_pid" ] && stop "$xvfb_pid"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY
+export XDG_RUNTIME_DIR="$work/run"  # a channel of its own: no other game may answer
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+here=$(cd "$(dirname "$0")" && pwd)
+export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+"$velquin" 2>"$work/game.log" &
+game_pid=$!
+window=$(timeout 20 xdotool search --sync --name '^Velquin$' 2>/dev/null | head -n1)
+[ -n "$window" ] || { echo "FAIL: no window"; cat "$work/game.log"; exit 1; }
+sleep 0.3
+eval "$(xdotool getwindowgeometry --shell "$window")"
+factor=$((WIDTH / 240 < HEIGHT / 320 ? WIDTH / 240 : HEIGHT / 320))
+left=$(((WIDTH - 240 * factor) / 2))
+top=$(((HEIGHT - 320 * factor) / 2))
+echo "window ${WIDTH}x${HEIGHT}, scale $factor"
+
+# One xdotool run for the whole script; waits become its own sleeps. Screen
+# pixel (x, y) is the middle of its block of factor x factor window pixels.
+awk -v w="$window" -v f="$factor" -v l="$left" -v t="$top" '
+    function at(x, y) { return sprintf("mousemove --window %s %d %d", w, l + x * f + int(f / 2), t + y * f + int(f / 2)) }
+    { sub(/#.*/, "") }
+    $1 == "tap"  { print at($2, $3), "mousedown 1 mouseup 1" }
+    $1 == "down" { print at($2, $3), "mousedown 1" }
+    $1 == "move" { print at($2, $3) }
+    $1 == "up"   { print at($2, $3), "mouseup 1" }
+    $1 == "wait" { printf "sleep %.3f\n", $2 / 1000 }
+    $1 == "drag" {
+        steps = $6 == "" ? 10 : $6
+        print at($2, $3), "mousedown 1"
+        for (i = 1; i <= steps; i++) print at($2 + int(($4 - $2) * i / steps), $3 + int(($5 - $3) * i / steps))
+        print "mouseup 1"
+    }
+    $1 == "key" || $1 == "command" { print "unsupported: " $0 > "/dev/stderr"; exit 1 }
+' "$script" >"$work/actions" || exit 1
+# The first tap of the script must find the title already drawn.
+xdotool $(tr '\n' ' ' <"$work/actions")
+
+# The completion message is the active window now: the title shows its caption.
+name=
+for _ in $(seq 100); do
+    name=$(xdotool getwindowname "$window" 2>/dev/null)
+    [ "$name" = "Completed" ] && break
+    sleep 0.1
+done
+import -window "$window" "$out/e2e_solve_completed.png" && echo "screenshot: $out/e2e_solve_completed.png"
+if [ "$name" != "Completed" ]; then
+    echo "FAIL: the game did not announce the solved puzzle (title \"$name\")"
+    cat "$work/game.log"
+    exit 1
+fi
+echo "ok:   the solved puzzle is announced"
+xdotool key --window "$window" Return
+for _ in $(seq 50); do
+    name=$(xdotool getwindowname "$window" 2>/dev/null)
+    [ "$name" = "Free 1" ] && break
+    sleep 0.1
+done
+import -window "$window" "$out/e2e_solve_solved.png" && echo "screenshot: $out/e2e_solve_solved.png"
+[ "$name" = "Free 1" ] || { echo "FAIL: the message did not close (title \"$name\")"; exit 1; }
+echo "ok:   the message closes and the solved figure stays"
