@@ -191,6 +191,22 @@ TEST(Drag, MovesFollowTheStylusAndStopAtTheBorders) {
     EXPECT_TRUE(SameFigure(before, game.pieces));
 }
 
+TEST(Drag, DownwardMovesStopAtTheClientBottom) {
+    StartPlaying();
+    // No menu bar yet, so the whole 294-pixel client height is the limit.
+    Piece& square = game.pieces.pieces[5];
+    square.y = 6.5;
+    PixelPoint points[4];
+    PixelRect bounds = PolygonBounds(points, PiecePolygon(square, PLAY_SCALE, false, points));
+    int room = 294 - bounds.bottom;
+    int x, y;
+    ASSERT_TRUE(FindGrabPoint(5, Move, &x, &y));
+    Play({"down " + ScreenPoint(x, y), "move " + ScreenPoint(x, y + room)});
+    EXPECT_DOUBLE_EQ(square.y, 6.5 + room / 34.0) << "exactly to the bottom is allowed";
+    Play({"move " + ScreenPoint(x, y + room + 1)});
+    EXPECT_DOUBLE_EQ(square.y, 6.5 + room / 34.0) << "one pixel further is refused";
+}
+
 TEST(Drag, DropSnapsEveryAngle) {
     StartPlaying();
     struct Case {
