@@ -6,6 +6,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "platform/host.h"
 #include "platform/host_desktop.h"
 #include "platform/host_sdl_layout.h"
+#include "platform/host_sdl_x11.h"
 #include "platform/single_instance.h"
 #include "platform/window.h"
 
@@ -185,6 +187,25 @@ void Draw(PixelRect area) {
     }
 }
 
+// Maps the pages of fresh pixel memory in one call instead of one fault per
+// page while the first frame is written (megabytes at a large factor).
+void PrefaultPixels(const SDL_Surface* surface) {
+#ifdef MADV_POPULATE_WRITE
+    if (!surface || !surface->pixels) return;
+    uintptr_t page = (uintptr_t)sysconf(_SC_PAGESIZE);
+    if (page == 0 || (page & (page - 1)) != 0) return;
+    uintptr_t start = (uintptr_t)surface->pixels & ~(page - 1);
+    uintptr_t end = (uintptr_t)surface->pixels + (size_t)surface->pitch * (size_t)surface->h;
+    madvise((void*)start, end - start, MADV_POPULATE_WRITE);  // only a hint: older kernels refuse it
+#else
+    (void)surface;
+#endif
+}
+
+// Creates the window and gets its first frame under way: the surface is
+// made and its memory mapped while the X server paints the window black,
+// so the server's first touch of that screen area overlaps the game's own
+// set-up and drawing instead of following them.
 void CreateHostWindow() {
     SDL_Rect usable = {0, 0, SCREEN_WIDTH * 2, SCREEN_HEIGHT * 2};
     SDL_GetDisplayUsableBounds(0, &usable);
@@ -192,10 +213,17 @@ void CreateHostWindow() {
     host.window = SDL_CreateWindow(host.title[0] ? host.title : "Velquin", SDL_WINDOWPOS_CENTERED,
                                    SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH * factor, SCREEN_HEIGHT * factor,
                                    SDL_WINDOW_RESIZABLE);
-    if (host.window) SDL_SetWindowMinimumSize(host.window, SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!host.window) return;
+    SDL_SetWindowMinimumSize(host.window, SCREEN_WIDTH, SCREEN_HEIGHT);
+    // The surface first: making it waits for the server, the paint does not.
+    SDL_Surface* surface = SDL_GetWindowSurface(host.window);
+    PaintWindowBlackAsync(host.window);
+    PrefaultPixels(surface);
 }
 
 void Present(const Colour* screen, const char* title) {
+    if (host.traceStartup)
+        fprintf(stderr, "velquin: first frame ready %.1f ms after start\n", NowMs(CLOCK_REALTIME) - host.startMs);
     PixelRect area = WHOLE_SCREEN;
     if (screen) {
         if (host.haveScreen) area = ChangedArea(host.screen, screen);
@@ -206,9 +234,9 @@ void Present(const Colour* screen, const char* title) {
     bool titleChanged = strncmp(newTitle, host.title, sizeof host.title - 1) != 0;
     if (titleChanged) snprintf(host.title, sizeof host.title, "%s", newTitle);
     if (!host.window) {
-        if (host.traceStartup)
-            fprintf(stderr, "velquin: first frame ready %.1f ms after start\n", NowMs(CLOCK_REALTIME) - host.startMs);
-        CreateHostWindow();  // on the first frame, so a second start never shows one
+        // Normally open since the instance was claimed; a game that never
+        // claims gets it with its first frame, so a second start never shows one.
+        CreateHostWindow();
         if (!host.window) return;
         area = WHOLE_SCREEN;
     } else if (titleChanged) {
@@ -412,6 +440,9 @@ bool ClaimInstanceForHost(const char* className) {
     if (claim == InstanceAnswered) return true;
     if (claim == InstanceOwned && host.activateEvent != (Uint32)-1 && pipe2(host.wakePipe, O_CLOEXEC) == 0)
         host.listener = new std::thread(ListenForActivation);
+    // This start is the one that shows the game: its window can open now,
+    // while the game sets itself up (a second start never gets here).
+    if (!host.window) CreateHostWindow();
     return false;
 }
 
@@ -447,8 +478,22 @@ bool StartSdl() {
     // inherits the user's environment unchanged.
     bool composeSet = getenv("XCOMPOSEFILE") != nullptr;
     if (!composeSet) setenv("XCOMPOSEFILE", "/dev/null", 1);
+    // SDL_Init also connects to the D-Bus session bus, and without one
+    // libdbus starts dbus-launch to look for it (a tenth of the start-up
+    // time). The game needs nothing of D-Bus (no input method, the screen
+    // saver is allowed, documents open through xdg-open), so SDL gets an
+    // address that fails at once, after which it leaves D-Bus alone.
+    const char* bus = getenv("DBUS_SESSION_BUS_ADDRESS");
+    char* savedBus = bus ? strdup(bus) : nullptr;
+    if (!bus || savedBus) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     int initialised = SDL_Init(SDL_INIT_VIDEO);
     if (!composeSet) unsetenv("XCOMPOSEFILE");
+    if (savedBus) {
+        setenv("DBUS_SESSION_BUS_ADDRESS", savedBus, 1);
+        free(savedBus);
+    } else if (!bus) {
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
     if (initialised != 0) {
         fprintf(stderr, "velquin: no display available (%s)\n", SDL_GetError());
         return false;
