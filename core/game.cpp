@@ -17,13 +17,6 @@ static const Accelerator AcceleratorTable[] = {
 // down to the bottom edge.
 static const PixelRect DefaultMainWindowRect = {0, TOP_BAR_HEIGHT, SCREEN_WIDTH, SCREEN_HEIGHT};
 
-bool RegisterMainWindowClass() {
-    WindowClass windowClass{};
-    windowClass.name = LoadStringText(IDS_WINDOW_CLASS);
-    windowClass.handler = DispatchEvent;
-    return RegisterWindowClass(windowClass);
-}
-
 bool StartInstance() {
     const char* className = LoadStringText(IDS_WINDOW_CLASS);
     const char* title = LoadStringText(IDS_APP_TITLE);
