@@ -63,8 +63,11 @@ left=$(((WIDTH - 240 * factor) / 2))
 top=$(((HEIGHT - 320 * factor) / 2))
 echo "window ${WIDTH}x${HEIGHT}, scale $factor"
 
-# One xdotool run for the whole script; waits become its own sleeps. Screen
-# pixel (x, y) is the middle of its block of factor x factor window pixels.
+# One xdotool run for the whole script; waits become its own sleeps, twice as
+# long: xdotool does not wait for the game, and a slow machine (or a sanitizer
+# build) must not let two releases of the parallelogram come closer than the
+# half second that makes a double tap. Screen pixel (x, y) is the middle of
+# its block of factor x factor window pixels.
 awk -v w="$window" -v f="$factor" -v l="$left" -v t="$top" '
     function at(x, y) { return sprintf("mousemove --window %s %d %d", w, l + x * f + int(f / 2), t + y * f + int(f / 2)) }
     { sub(/#.*/, "") }
@@ -72,7 +75,7 @@ awk -v w="$window" -v f="$factor" -v l="$left" -v t="$top" '
     $1 == "down" { print at($2, $3), "mousedown 1" }
     $1 == "move" { print at($2, $3) }
     $1 == "up"   { print at($2, $3), "mouseup 1" }
-    $1 == "wait" { printf "sleep %.3f\n", $2 / 1000 }
+    $1 == "wait" { printf "sleep %.3f\n", 2 * $2 / 1000 }
     $1 == "drag" {
         steps = $6 == "" ? 10 : $6
         print at($2, $3), "mousedown 1"
