@@ -2,6 +2,7 @@
 // commands in every state: nothing may crash and the Game record stays sound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "core/figures.h"
@@ -35,10 +36,15 @@ TEST(RandomEvents, LongSequencesKeepTheGameSound) {
         std::mt19937 random(seed);
         auto coordinate = [&](int limit) { return (int)(random() % (unsigned)limit); };
         StartGame(seed * 977u);
+        // Every other run lets the title finish first, so both title states see input.
+        if (seed % 2) {
+            ASSERT_EQ(RunReplayLine("wait 400"), "");
+            ASSERT_EQ(game.state, TitleShown);
+        }
         for (int step = 0; step < 400 && !QuitRequested(); step++) {
             std::string line;
             int x = coordinate(SCREEN_WIDTH), y = coordinate(SCREEN_HEIGHT);
-            switch (random() % 9) {
+            switch (random() % 10) {
             case 0: line = "tap " + std::to_string(x) + " " + std::to_string(y); break;
             case 1:
             case 2:
@@ -50,7 +56,17 @@ TEST(RandomEvents, LongSequencesKeepTheGameSound) {
             case 5: line = "up " + std::to_string(x) + " " + std::to_string(y); break;
             case 6: line = "wait " + std::to_string(coordinate(700)); break;
             case 7: line = "command " + std::to_string(commands[random() % 12]); break;
-            default: line = random() % 4 ? "tap 120 150" : "key ctrl+a"; break;
+            case 8: line = random() % 4 ? "tap 120 150" : "key ctrl+a"; break;
+            default: {
+                // A double tap on the parallelogram's centre: flips, nested paints and pauses.
+                const Piece& p = game.pieces[6];
+                int px = std::clamp((int)(p.x * PLAY_SCALE), 0, SCREEN_WIDTH - 1);
+                int py = std::clamp((int)(p.y * PLAY_SCALE) + TOP_BAR_HEIGHT, 0, SCREEN_HEIGHT - 1);
+                std::string at = std::to_string(px) + " " + std::to_string(py);
+                ASSERT_EQ(RunReplayLine("tap " + at), "");
+                line = "tap " + at;
+                break;
+            }
             }
             // Exit and close are left out so that the sequences run long.
             ASSERT_EQ(RunReplayLine(line), "") << line;
