@@ -144,7 +144,8 @@ void PaintMoveArrows(Surface* surface, int scale) {
     double x = piece.x * scale;
     double y = piece.y * scale;
     for (const ArrowSegment& s : MoveArrowTable) {
-        DrawLine(surface, (int)(x + s.fromX), (int)(y + s.fromY), (int)(x + s.toX), (int)(y + s.toY));
+        DrawLine(surface, TruncateCoordinate(x + s.fromX), TruncateCoordinate(y + s.fromY), TruncateCoordinate(x + s.toX),
+                 TruncateCoordinate(y + s.toY));
     }
     // The pen is freed now, so the surface must not keep pointing at it.
     SelectObject(surface, previousPen);
@@ -157,8 +158,8 @@ void PaintRotateGuide(Surface* surface, int scale) {
     DrawObject* previousPen = SelectObject(surface, pen);
     SelectObject(surface, GetStockObject(StockHollowBrush));
 
-    int cx = (int)(piece.x * scale);
-    int cy = (int)(piece.y * scale);
+    int cx = TruncateCoordinate(piece.x * scale);
+    int cy = TruncateCoordinate(piece.y * scale);
     int r = DecorationRadius(game.selected, scale);
     DrawEllipse(surface, cx - r, cy - r, cx + r, cy + r);
 
@@ -169,8 +170,8 @@ void PaintRotateGuide(Surface* surface, int scale) {
         double d = std::sqrt((double)(cx - v.x) * (cx - v.x) + (double)(cy - v.y) * (cy - v.y));
         // A corner this close to the centre gives no direction to point in.
         if (d >= 2.0) {
-            int ex = (int)((v.x - cx) * (r / d) + cx);
-            int ey = (int)((v.y - cy) * (r / d) + cy);
+            int ex = TruncateCoordinate((v.x - cx) * (r / d) + cx);
+            int ey = TruncateCoordinate((v.y - cy) * (r / d) + cy);
             DrawLine(surface, cx, cy, ex, ey);
         }
     }
@@ -186,8 +187,8 @@ int DecorationRadius(int index, int scale) {
     int count = PiecePolygon(piece, scale, false, points);
     int m = 0;
     for (int i = 0; i < count; i++) {
-        int dx = (int)(points[i].x - piece.x * scale);
-        int dy = (int)(points[i].y - piece.y * scale);
+        int dx = TruncateCoordinate(points[i].x - piece.x * scale);
+        int dy = TruncateCoordinate(points[i].y - piece.y * scale);
         double distance = std::sqrt((double)dx * dx + (double)dy * dy);
         if (distance >= m) m = (int)distance;
     }
