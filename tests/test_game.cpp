@@ -13,6 +13,7 @@
 #include "platform/host_headless.h"
 #include "shell/shell.h"
 #include "tests/game_fixture.h"
+#include "tools/state_json.h"
 
 static bool SameFigure(const Figure& a, const Figure& b) {
     for (int i = 0; i < 7; i++) {
@@ -205,6 +206,23 @@ TEST(Drag, DownwardMovesStopAtTheClientBottom) {
     EXPECT_DOUBLE_EQ(square.y, 6.5 + room / 34.0) << "exactly to the bottom is allowed";
     Play({"move " + ScreenPoint(x, y + room + 1)});
     EXPECT_DOUBLE_EQ(square.y, 6.5 + room / 34.0) << "one pixel further is refused";
+    Play({"up " + ScreenPoint(x, y + room + 1)});
+
+    // With a menu bar over the bottom of the client area, its height is taken off.
+    Window* bar = CreateAppWindow("TestMenuBar", "", StyleVisible | StyleNoActivate,
+                                  PixelRect{0, SCREEN_HEIGHT - MENU_BAR_HEIGHT, SCREEN_WIDTH, SCREEN_HEIGHT},
+                                  shell.mainWindow);
+    shell.menuBar = bar;
+    square.x = 3;
+    square.y = 5.5;
+    bounds = PolygonBounds(points, PiecePolygon(square, PLAY_SCALE, false, points));
+    room = 294 - MENU_BAR_HEIGHT - bounds.bottom;
+    Play({"down " + ScreenPoint(102, 187), "move " + ScreenPoint(102, 187 + room)});
+    EXPECT_DOUBLE_EQ(square.y, 5.5 + room / 34.0);
+    Play({"move " + ScreenPoint(102, 188 + room)});
+    EXPECT_DOUBLE_EQ(square.y, 5.5 + room / 34.0) << "the menu bar's rows are out of reach";
+    Play({"up " + ScreenPoint(102, 188 + room)});
+    shell.menuBar = nullptr;
 }
 
 TEST(Drag, DropSnapsEveryAngle) {
@@ -269,6 +287,41 @@ TEST(Drag, DoubleTapsFlipTheParallelogram) {
     }
 }
 
+TEST(Drag, FlippingReleaseSkipsTheSnapButStillTestsTheFigure) {
+    StartPlaying();
+    PlaceOnTarget();
+    // The parallelogram mirrored back, 3 px off its place: a drop snap would
+    // pull it home, the flip's release must not.
+    Piece& p = game.pieces.pieces[6];
+    int32_t angle = p.angle;
+    p.flipped = p.flipped ? 0 : 1;
+    p.angle = (32768 - angle % 32768) % 32768;
+    p.x += 3.0 / PLAY_SCALE;
+    double x = p.x, y = p.y;
+    game.lastParallelogramTap = HeadlessNow() - 100;
+    Play({"tap " + ScreenPoint((int)(p.x * PLAY_SCALE), (int)(p.y * PLAY_SCALE))});
+    EXPECT_EQ(game.lastParallelogramTap, 0u) << "the release flipped";
+    EXPECT_EQ(p.x, x);
+    EXPECT_EQ(p.y, y);
+    EXPECT_TRUE(game.solvedShown) << "mirroring can complete the figure";
+    EXPECT_EQ(MessageCount("Congratulations! You have solved this puzzle!"), 1);
+}
+
+TEST(Drag, NothingHappensAfterATapThatMissed) {
+    StartPlaying();
+    Play({"wait 600", "down " + ScreenPoint(120, 5)});  // between the pieces at the top
+    ASSERT_EQ(game.selected, -1);
+    Play({"wait 600"});  // the first paint after the start is done
+    std::string before = GameStateJson();
+    Game fields = game;
+    Play({"move " + ScreenPoint(130, 60), "move " + ScreenPoint(20, 200), "up " + ScreenPoint(20, 200)});
+    EXPECT_EQ(GameStateJson(), before);
+    EXPECT_EQ(game.lastX, fields.lastX);
+    EXPECT_EQ(game.lastY, fields.lastY);
+    EXPECT_EQ(game.lastParallelogramTap, fields.lastParallelogramTap);
+    EXPECT_FALSE(shell.mainWindow->dirty) << "no repaint is requested";
+}
+
 TEST(Drag, DoubleTapTimingSurvivesTheClockWrapping) {
     StartPlaying(0xFFFFFFFFu - 5000);
     Play({"wait 4800"});
@@ -324,6 +377,7 @@ TEST(Commands, ExitAndCloseEndTheProgram) {
     StartPlaying();
     Play({"command 40004"});
     EXPECT_TRUE(QuitRequested());
+    EXPECT_TRUE(IsLiveWindow(shell.mainWindow)) << "Exit ends the loop without closing the window";
     StartPlaying();
     Play({"key ctrl+q"});
     EXPECT_TRUE(QuitRequested());

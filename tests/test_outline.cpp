@@ -323,6 +323,20 @@ TEST_F(OutlineTest, DropSnapStage1CornerToSilhouette) {
     EXPECT_EQ(dy, 4);
 }
 
+TEST_F(OutlineTest, DropSnapStage1TakesTheFirstCornerOfThePieceNotOfTheOutline) {
+    // Corner 0 of the dropped square is 3 px from the silhouette square's
+    // corner; corner 1 is near a triangle whose edges come first in the
+    // outline. The piece's corners are searched first: (-3, 0), not (2, 1).
+    Figure figure = Spread();
+    figure.pieces[0] = SmallTriangleAt(69, 151);
+    Load(figure);
+    game.pieces.pieces[3] = SquareAt(33, 150);
+    int dx = 99, dy = 99;
+    DropSnapOffset(3, &dx, &dy);
+    EXPECT_EQ(dx, -3);
+    EXPECT_EQ(dy, 0);
+}
+
 TEST_F(OutlineTest, DropSnapStage2StopsOnAnOverlappingEdge) {
     Load(Spread());
     for (int shift : {-10, 10}) {

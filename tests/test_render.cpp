@@ -544,6 +544,18 @@ TEST_F(PlayField, TitleScenesShowTextAndLogoButNoHintOrDecoration) {
     FreeCanvas(logo);
 }
 
+TEST_F(PlayField, TitleTextLiesUnderThePieces) {
+    SetPlayScene();
+    game.state = TitleAnimating;
+    // The square over the middle of the prompt (band rows 214 to 233).
+    game.pieces.pieces[5].x = 120.0 / PLAY_SCALE;
+    game.pieces.pieces[5].y = 219.0 / PLAY_SCALE;
+    std::vector<Colour> pixels = Paint();
+    const Colour fill = ColourTable[Square];
+    for (int y = 206; y < 233; y++)
+        for (int x = 106; x < 134; x++) ASSERT_EQ(pixels[y * 240 + x], fill) << x << "," << y;
+}
+
 TEST_F(PlayField, PlayingDrawsDecorationOnlyForASelectedPiece) {
     SetPlayScene();
     game.selected = -1;
