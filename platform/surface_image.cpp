@@ -1,6 +1,7 @@
 // BMP files in, PNG files out. The BMP header is checked here before the
 // decoder sees the data: the file must hold every row it claims, so a short
 // or hostile file gives an empty bitmap instead of a half-decoded one.
+#include <sys/stat.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -121,6 +122,10 @@ DrawObject* LoadBitmapMemory(const unsigned char* data, int size) {
 
 DrawObject* LoadBitmapFile(const char* path) {
     if (!path || !*path) return EmptyBitmap();
+    // Only plain files: a pipe or a device in place of a bitmap would block
+    // the paint for ever or never end.
+    struct stat info;
+    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return EmptyBitmap();
     FILE* file = std::fopen(path, "rb");
     if (!file) return EmptyBitmap();
     // Read in pieces up to the cap: the size a seek reports cannot be

@@ -183,6 +183,12 @@ TEST_F(SingleInstance, SilentOrWrongClientsDoNotActivateNorBlock) {
 
 TEST_F(SingleInstance, AnotherUsersProcessIsRefused) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    // Some containers forbid changing the user even to root.
+    pid_t probe = fork();
+    if (probe == 0) _exit(setgid(NOBODY) != 0 || setuid(NOBODY) != 0 ? 10 : 0);
+    int probeStatus = 0;
+    waitpid(probe, &probeStatus, 0);
+    if (!WIFEXITED(probeStatus) || WEXITSTATUS(probeStatus) != 0) GTEST_SKIP() << "this machine forbids changing the user";
     InstanceChannel channel;
     ASSERT_EQ(ClaimInstanceIn(directory.c_str(), "Mine", &channel), InstanceOwned);
 

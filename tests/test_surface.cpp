@@ -1,6 +1,7 @@
 // Pixel rules of the drawing layer, text placement, the BMP loader and PNG
 // saving.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -850,7 +851,12 @@ TEST(SurfaceBmp, BrokenFilesGiveAnEmptyBitmap) {
 TEST(SurfaceBmp, OddPathsGiveAnEmptyBitmap) {
     std::string longPath = testing::TempDir() + std::string(5000, 'a') + "/Background.bmp";
     std::string oddBytes = testing::TempDir() + "\x01\xff; rm -rf x $(true) `true`.bmp";
-    const std::string paths[] = {"", testing::TempDir() + "no such file.bmp", testing::TempDir(), longPath, oddBytes};
+    // A pipe would block a reader for ever: the paint must not wait on it.
+    std::string pipe = testing::TempDir() + "velquin_pipe.bmp";
+    remove(pipe.c_str());
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string paths[] = {"", testing::TempDir() + "no such file.bmp", testing::TempDir(), longPath, oddBytes,
+                                 pipe, "/dev/zero"};
     for (const std::string& path : paths) {
         DrawObject* bitmap = LoadBitmapFile(path.c_str());
         ASSERT_NE(bitmap, nullptr);
@@ -860,6 +866,7 @@ TEST(SurfaceBmp, OddPathsGiveAnEmptyBitmap) {
     DrawObject* none = LoadBitmapFile(nullptr);
     EXPECT_TRUE(none->empty);
     DeleteObject(none);
+    remove(pipe.c_str());
 }
 
 // The resources folder beside this file's folder in the source tree.

@@ -330,6 +330,12 @@ TEST_F(WindowTest, ModalLoopsNestAndQuitEndsThemAll) {
                 switch (scene->step++) {
                 case 0: PostEvent(scene->dialog, UserEvent(1)); break;   // opens the inner loop
                 case 1:
+                    // The innermost loop still paints the windows under it.
+                    scene->mainPaintsMeanwhile = scene->mainLog.paints;
+                    InvalidateWindow(scene->main, nullptr, false);
+                    break;
+                case 2:
+                    EXPECT_EQ(scene->mainLog.paints, scene->mainPaintsMeanwhile + 1);
                     EXPECT_FALSE(scene->dialog->enabled);
                     EXPECT_FALSE(scene->main->enabled);
                     if (quitting) PostQuit(3);
@@ -342,7 +348,7 @@ TEST_F(WindowTest, ModalLoopsNestAndQuitEndsThemAll) {
         intptr_t outer = RunModalLoop(s.dialog);
         SCOPED_TRACE(quit ? "quit" : "end");
         if (quit) {
-            EXPECT_EQ(s.step, 2);  // no third wait: both loops ended on the quit
+            EXPECT_EQ(s.step, 3);  // no further wait: both loops ended on the quit
             EXPECT_EQ(s.innerResult, 0);
             EXPECT_EQ(outer, 0);
             EXPECT_TRUE(QuitRequested());
