@@ -52,7 +52,15 @@ constexpr uint32_t BUSY_PRESENT_INTERVAL_MS = 15;
 std::vector<RegisteredClass> classes;
 std::vector<Window*> windows;         // z-order, bottom first
 std::vector<Window*> creationOrder;   // live windows, oldest first
-std::deque<Window*> graveyard;
+// Owns the records of destroyed windows; whatever is left is freed when the
+// program ends.
+struct Graveyard {
+    std::deque<Window*> records;
+    ~Graveyard() {
+        for (Window* w : records) delete w;
+    }
+};
+Graveyard graveyard;
 std::deque<QueuedEvent> queue;
 std::vector<Timer> timers;
 std::vector<ModalFrame*> modalFrames;  // innermost last
@@ -441,10 +449,10 @@ void ForgetWindow(Window* w) {
 }
 
 void Bury(Window* w) {
-    graveyard.push_back(w);
-    while (graveyard.size() > GRAVEYARD_LIMIT) {
-        delete graveyard.front();
-        graveyard.pop_front();
+    graveyard.records.push_back(w);
+    while (graveyard.records.size() > GRAVEYARD_LIMIT) {
+        delete graveyard.records.front();
+        graveyard.records.pop_front();
     }
 }
 
@@ -857,8 +865,8 @@ void ResetWindowSystem() {
     }
     windows.clear();
     creationOrder.clear();
-    for (Window* w : graveyard) delete w;
-    graveyard.clear();
+    for (Window* w : graveyard.records) delete w;
+    graveyard.records.clear();
     classes.clear();
     queue.clear();
     timers.clear();

@@ -223,6 +223,7 @@ TEST(Drag, DownwardMovesStopAtTheClientBottom) {
     EXPECT_DOUBLE_EQ(square.y, 5.5 + room / 34.0) << "the menu bar's rows are out of reach";
     Play({"up " + ScreenPoint(102, 188 + room)});
     shell.menuBar = nullptr;
+    DestroyAppWindow(bar);
 }
 
 TEST(Drag, DropSnapsEveryAngle) {
