@@ -19,16 +19,13 @@
 #include "core/game.h"
 #include "platform/host.h"
 #include "platform/host_desktop.h"
+#include "platform/host_sdl_input.h"
 #include "platform/host_sdl_layout.h"
 #include "platform/host_sdl_x11.h"
 #include "platform/single_instance.h"
 #include "platform/window.h"
 
 namespace {
-
-constexpr int INPUT_QUEUE_SIZE = 512;
-
-enum StylusSource { StylusFree, StylusMouse, StylusFinger };
 
 struct SdlHost {
     SDL_Window* window;
@@ -38,11 +35,7 @@ struct SdlHost {
     Colour screen[SCREEN_WIDTH * SCREEN_HEIGHT];  // last presented, for exposes
     bool haveScreen;
     char title[128];
-    int stylus;  // StylusSource
-    SDL_FingerID finger;
-    int lastX, lastY;  // last stylus point sent, screen pixels
-    HostInput queue[INPUT_QUEUE_SIZE];
-    int queueHead, queueCount;
+    SdlInput input;
     Uint32 activateEvent;
     InstanceChannel channel;
     int wakePipe[2];
@@ -85,26 +78,6 @@ long ResidentKilobytes() {
         if (sscanf(line, "VmRSS: %ld kB", &kb) == 1) break;
     fclose(status);
     return kb;
-}
-
-void Enqueue(const HostInput& input) {
-    // Moves that pile up while the game is busy collapse into the newest.
-    if (input.type == HostStylusMove && host.queueCount > 0) {
-        HostInput& last = host.queue[(host.queueHead + host.queueCount - 1) % INPUT_QUEUE_SIZE];
-        if (last.type == HostStylusMove) {
-            last = input;
-            return;
-        }
-    }
-    if (host.queueCount == INPUT_QUEUE_SIZE) return;
-    host.queue[(host.queueHead + host.queueCount) % INPUT_QUEUE_SIZE] = input;
-    host.queueCount++;
-}
-
-void EnqueueStylus(int type, int x, int y) {
-    host.lastX = x;
-    host.lastY = y;
-    Enqueue(HostInput{type, x, y, 0, false});
 }
 
 void PaintBars(SDL_Surface* surface) {
@@ -250,125 +223,26 @@ void Present(const Colour* screen, const char* title) {
     }
 }
 
-int KeyFor(SDL_Keycode sym) {
-    if (sym >= SDLK_a && sym <= SDLK_z) return 'A' + (sym - SDLK_a);
-    switch (sym) {
-        case SDLK_LEFT: return KeyLeft;
-        case SDLK_RIGHT: return KeyRight;
-        case SDLK_UP: return KeyUp;
-        case SDLK_DOWN: return KeyDown;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyReturn;
-        case SDLK_ESCAPE: return KeyEscape;
-        default: return 0;
+void Translate(const SDL_Event& event) {
+    if (event.type == SDL_WINDOWEVENT) {
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_RESTORED)
+            Draw(WHOLE_SCREEN);
+        return;
     }
-}
-
-void StylusPress(int source, int x, int y) {
-    if (host.stylus != StylusFree) return;
-    int sx, sy;
-    if (!WindowToScreen(host.layout, x, y, &sx, &sy)) return;  // a press in the bars
-    host.stylus = source;
-    EnqueueStylus(HostStylusDown, sx, sy);
-}
-
-void StylusMotion(int source, int x, int y) {
-    if (host.stylus != source) return;
-    int sx, sy;
-    WindowToScreenClamped(host.layout, x, y, &sx, &sy);
-    if (sx != host.lastX || sy != host.lastY) EnqueueStylus(HostStylusMove, sx, sy);
-}
-
-void StylusRelease(int source, int x, int y) {
-    if (host.stylus != source) return;
-    int sx, sy;
-    WindowToScreenClamped(host.layout, x, y, &sx, &sy);
-    if (sx != host.lastX || sy != host.lastY) EnqueueStylus(HostStylusMove, sx, sy);
-    host.stylus = StylusFree;
-    EnqueueStylus(HostStylusUp, sx, sy);
-}
-
-// Finger positions come normalised to the window; held to a sane range
-// (NaN included) before they become ints.
-int FingerCoordinate(float normalised, int size) {
-    if (!(normalised >= -1.0f)) normalised = -1.0f;
-    if (normalised > 2.0f) normalised = 2.0f;
-    return (int)(normalised * (float)size);
-}
-
-void FingerPoint(const SDL_TouchFingerEvent& touch, int* x, int* y) {
+    if (host.activateEvent != (Uint32)-1 && event.type == host.activateEvent) {
+        if (host.window) {
+            // Restore would also shrink a maximised window.
+            if (SDL_GetWindowFlags(host.window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(host.window);
+            SDL_RaiseWindow(host.window);
+        }
+        EnqueueInput(&host.input, HostInput{HostActivate, 0, 0, 0, false});
+        if (host.traceActivation) fprintf(stderr, "velquin: activated by another start\n");
+        return;
+    }
     int w = 0, h = 0;
     if (host.window) SDL_GetWindowSize(host.window, &w, &h);
-    *x = FingerCoordinate(touch.x, w);
-    *y = FingerCoordinate(touch.y, h);
-}
-
-void Translate(const SDL_Event& event) {
-    int x, y;
-    switch (event.type) {
-        case SDL_QUIT:
-            Enqueue(HostInput{HostQuit, 0, 0, 0, false});
-            break;
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_RESTORED)
-                Draw(WHOLE_SCREEN);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            // Touch input arrives as finger events; SDL's mouse copies of it
-            // would press a second time.
-            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-                // A release lost outside the window must not leave the
-                // stylus down for good: the game would take no tap again.
-                if (host.stylus == StylusMouse) StylusRelease(StylusMouse, event.button.x, event.button.y);
-                StylusPress(StylusMouse, event.button.x, event.button.y);
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-            if (host.stylus == StylusMouse && !(event.motion.state & SDL_BUTTON_LMASK))
-                StylusRelease(StylusMouse, event.motion.x, event.motion.y);
-            else
-                StylusMotion(StylusMouse, event.motion.x, event.motion.y);
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
-                StylusRelease(StylusMouse, event.button.x, event.button.y);
-            break;
-        case SDL_FINGERDOWN:
-            if (host.stylus != StylusFree) break;
-            FingerPoint(event.tfinger, &x, &y);
-            StylusPress(StylusFinger, x, y);
-            if (host.stylus == StylusFinger) host.finger = event.tfinger.fingerId;
-            break;
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP:
-            if (host.stylus != StylusFinger || event.tfinger.fingerId != host.finger) break;
-            FingerPoint(event.tfinger, &x, &y);
-            if (event.type == SDL_FINGERUP)
-                StylusRelease(StylusFinger, x, y);
-            else
-                StylusMotion(StylusFinger, x, y);
-            break;
-        case SDL_KEYDOWN: {
-            bool control = (event.key.keysym.mod & KMOD_CTRL) != 0;
-            int key = KeyFor(event.key.keysym.sym);
-            // A held Ctrl+A must not open box after box.
-            if (key && !(control && event.key.repeat)) Enqueue(HostInput{HostKeyDown, 0, 0, key, control});
-            break;
-        }
-        default:
-            if (host.activateEvent != (Uint32)-1 && event.type == host.activateEvent) {
-                if (host.window) {
-                    // Restore would also shrink a maximised window.
-                    if (SDL_GetWindowFlags(host.window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(host.window);
-                    SDL_RaiseWindow(host.window);
-                }
-                Enqueue(HostInput{HostActivate, 0, 0, 0, false});
-                if (host.traceActivation) fprintf(stderr, "velquin: activated by another start\n");
-            }
-            break;
-    }
+    TranslateInput(&host.input, event, host.layout, w, h);
 }
 
 void PumpSdl() {
@@ -382,16 +256,12 @@ void PauseMs(uint32_t ms) { SDL_Delay(ms); }
 
 bool PollInput(HostInput* input) {
     PumpSdl();
-    if (host.queueCount == 0) return false;
-    *input = host.queue[host.queueHead];
-    host.queueHead = (host.queueHead + 1) % INPUT_QUEUE_SIZE;
-    host.queueCount--;
-    return true;
+    return TakeInput(&host.input, input);
 }
 
 void WaitForInput(int timeoutMs) {
     PumpSdl();
-    if (host.queueCount > 0 || timeoutMs == 0) return;
+    if (host.input.queueCount > 0 || timeoutMs == 0) return;
     SDL_Event event;
     int got = timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs);
     if (got) {
@@ -534,7 +404,7 @@ int main() {
     StartTrace();
     host.channel.listenFd = -1;
     host.activateEvent = (Uint32)-1;
-    host.lastX = host.lastY = -1;
+    ResetSdlInput(&host.input);
     host.layout = LayoutScreen(0, 0);
     if (!StartSdl()) return 1;
     SetHost(&sdlHost);
