@@ -2,8 +2,6 @@
 // and the whole start on the headless host up to the first painted frame.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
 #include "core/figures.h"
 #include "core/game.h"
 #include "platform/host_headless.h"
@@ -19,10 +17,7 @@ BENCHMARK(BM_BuildFigureLibrary);
 
 static void BM_StartInstanceToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
-        ResetWindowSystem();
-        ResetGame();
-        free(shell.infoLine);
-        shell = ShellState{};
+        ResetApplication();
         UseHeadlessHost();
         bool started = StartInstance();
         benchmark::DoNotOptimize(ComposeScreen());

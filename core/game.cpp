@@ -1,5 +1,7 @@
 #include "core/game.h"
 
+#include <cstdlib>
+
 #include "core/figures.h"
 #include "interaction/drag.h"
 #include "interaction/hit_test.h"
@@ -37,6 +39,13 @@ bool StartInstance() {
     UpdateAppWindow(window);
     ReadInfoFile();
     return true;
+}
+
+void ResetApplication() {
+    ResetWindowSystem();
+    ResetGame();
+    free(shell.infoLine);
+    shell = ShellState{};
 }
 
 void LoadAcceleratorTable() {

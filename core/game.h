@@ -38,6 +38,9 @@ extern Game game;
 
 // Puts the record back to its values at program start.
 void ResetGame();
+// Everything a start builds, back to nothing: windows, the Game record and
+// the shell's state. Tests and benchmarks start many games in one process.
+void ResetApplication();
 
 // Command numbers, shared by the menu, the toolbar and the accelerators.
 enum Command {

@@ -43,11 +43,15 @@ int TruncateCoordinate(double value) {
     return (int)value;  // toward zero
 }
 
+PixelPoint PieceCentrePixel(const Piece& piece, int scale) {
+    return PixelPoint{TruncateCoordinate(piece.x * scale), TruncateCoordinate(piece.y * scale)};
+}
+
 int PiecePolygon(const Piece& piece, int scale, bool noFlipAnimation, PixelPoint points[4]) {
     if (piece.kind < LargeTriangle || piece.kind > SmallTriangle) {
         // Corrupt data: no shape to draw. Callers that read the points anyway
         // find the centre pixel rather than garbage.
-        PixelPoint centre = {TruncateCoordinate(piece.x * scale), TruncateCoordinate(piece.y * scale)};
+        PixelPoint centre = PieceCentrePixel(piece, scale);
         for (int i = 0; i < 4; i++) points[i] = centre;
         return 0;
     }

@@ -63,6 +63,9 @@ constexpr int PIXEL_LIMIT = 1 << 20;
 // A double becomes a pixel by truncation toward zero, clamped as above; NaN
 // gives 0.
 int TruncateCoordinate(double value);
+// The pixel of a piece's reference centre: truncated, not rounded like the
+// polygon's corners. Hit tests, turning, bevels and the rotate guide use it.
+PixelPoint PieceCentrePixel(const Piece& piece, int scale);
 
 // Writes the kind's 3 or 4 points into points[4] and returns the count. A
 // kind outside 0..4 gives 0 (all four points at the centre pixel).

@@ -56,8 +56,8 @@ void PieceDrag(Window* window, int x, int y, int scale) {
             piece.y += (double)dy / scale;
         }
     } else if (game.dragMode == Rotate) {
-        int cx = TruncateCoordinate(piece.x * scale);
-        int cy = TruncateCoordinate(piece.y * scale);
+        PixelPoint centre = PieceCentrePixel(piece, scale);
+        int cx = centre.x, cy = centre.y;
         double a0 = VectorAngle(cy - game.lastY, game.lastX - cx);
         double a1 = VectorAngle(cy - y, x - cx);
         piece.angle = AddTurn(piece.angle, (int64_t)((a1 - a0) * UNITS_PER_RADIAN));

@@ -40,8 +40,8 @@ int PieceHitTest(int x, int y, const Piece& piece, int scale, int* grabbedVertex
             return Rotate;
         }
     }
-    int cx = TruncateCoordinate(piece.x * scale);
-    int cy = TruncateCoordinate(piece.y * scale);
+    PixelPoint centre = PieceCentrePixel(piece, scale);
+    int cx = centre.x, cy = centre.y;
     return PointInPiece(polygon, count, cx, cy, x, y) ? Move : 0;
 }
 

@@ -99,7 +99,7 @@ void PaintPiece(Surface* surface, const Piece& piece, int scale, bool outline, b
     DrawPolygon(surface, points, count);
     if (outline) return;
 
-    PixelPoint centre = {TruncateCoordinate(piece.x * scale), TruncateCoordinate(piece.y * scale)};
+    PixelPoint centre = PieceCentrePixel(piece, scale);
     PaintBevel(surface, points, count, centre, BevelLight(colour), BevelDark(colour));
 }
 

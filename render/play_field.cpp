@@ -158,8 +158,8 @@ void PaintRotateGuide(Surface* surface, int scale) {
     DrawObject* previousPen = SelectObject(surface, pen);
     SelectObject(surface, GetStockObject(StockHollowBrush));
 
-    int cx = TruncateCoordinate(piece.x * scale);
-    int cy = TruncateCoordinate(piece.y * scale);
+    PixelPoint centre = PieceCentrePixel(piece, scale);
+    int cx = centre.x, cy = centre.y;
     int r = DecorationRadius(game.selected, scale);
     DrawEllipse(surface, cx - r, cy - r, cx + r, cy + r);
 

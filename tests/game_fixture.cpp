@@ -8,6 +8,7 @@
 #include "core/game.h"
 #include "interaction/hit_test.h"
 #include "platform/window.h"
+#include "tests/piece_fixture.h"
 #include "tools/replay_script.h"
 
 void StartGame(uint32_t startTick) { ASSERT_TRUE(StartReplayGame(startTick)); }
@@ -124,13 +125,9 @@ std::vector<std::string> SolveCurrentFigure() {
     bool used[7] = {};
     for (int j = 0; j < 7; j++) {
         const Piece& goal = game.target.pieces[j];
-        int index = -1;
-        for (int i = 0; i < 7 && index < 0; i++) {
-            if (!used[i] && game.pieces[i].kind == goal.kind) index = i;
-        }
+        int index = TakePieceOfKind(game.pieces, goal.kind, used);
         EXPECT_GE(index, 0);
         if (index < 0) break;
-        used[index] = true;
         PlacePiece(index, goal);
         if (::testing::Test::HasFatalFailure()) break;
     }

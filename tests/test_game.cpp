@@ -13,6 +13,7 @@
 #include "platform/host_headless.h"
 #include "shell/shell.h"
 #include "tests/game_fixture.h"
+#include "tests/piece_fixture.h"
 #include "tools/state_json.h"
 
 static bool SameFigure(const Figure& a, const Figure& b) {
@@ -26,18 +27,14 @@ static bool SameFigure(const Figure& a, const Figure& b) {
 // Puts each player piece on the silhouette piece of its kind.
 static void PlaceOnTarget() {
     bool used[7] = {};
-    for (int j = 0; j < 7; j++) {
-        for (int i = 0; i < 7; i++) {
-            Piece& p = game.pieces.pieces[i];
-            const Piece& t = game.target.pieces[j];
-            if (used[i] || p.kind != t.kind) continue;
-            used[i] = true;
-            p.x = t.x;
-            p.y = t.y;
-            p.angle = t.angle;
-            p.flipped = t.flipped;
-            break;
-        }
+    for (const Piece& t : game.target.pieces) {
+        int i = TakePieceOfKind(game.pieces, t.kind, used);
+        if (i < 0) continue;
+        Piece& p = game.pieces.pieces[i];
+        p.x = t.x;
+        p.y = t.y;
+        p.angle = t.angle;
+        p.flipped = t.flipped;
     }
 }
 

@@ -13,17 +13,9 @@
 
 #include "core/game.h"
 #include "interaction/hit_test.h"
+#include "tests/piece_fixture.h"
 
 namespace {
-
-Piece MakePiece(int kind, double x, double y, int32_t angle = 0) {
-    Piece p{};
-    p.kind = kind;
-    p.x = x;
-    p.y = y;
-    p.angle = angle;
-    return p;
-}
 
 // Square (102, 102)-(136, 136), centre pixel (119, 119).
 const Piece TestSquare = MakePiece(Square, 3.5, 3.5);

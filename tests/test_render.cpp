@@ -17,6 +17,7 @@
 #include "render/play_field.h"
 #include "render/title_animation.h"
 #include "shell/shell.h"
+#include "tests/piece_fixture.h"
 
 namespace {
 
@@ -47,15 +48,6 @@ std::vector<Colour> Pixels(const Surface* s) {
     for (int y = 0; y < Height(s); y++)
         for (int x = 0; x < Width(s); x++) pixels.push_back(GetPixel(s, x, y));
     return pixels;
-}
-
-Piece MakePiece(int kind, double x, double y, int angle = 0) {
-    Piece piece{};
-    piece.kind = kind;
-    piece.x = x;
-    piece.y = y;
-    piece.angle = angle;
-    return piece;
 }
 
 // Pixels of a horizontal, vertical or 45-degree line, last point left out.

@@ -145,10 +145,7 @@ std::string RunReplayLine(const std::string& line) {
 
 bool StartReplayGame(uint32_t startTick) {
     // Tests start several games in one process: each starts from nothing.
-    ResetWindowSystem();
-    ResetGame();
-    free(shell.infoLine);
-    shell = ShellState{};
+    ResetApplication();
     UseHeadlessHost(startTick);
     if (!StartInstance()) return false;
     LoadAcceleratorTable();

@@ -43,12 +43,7 @@ import -window "$window" "$out/e2e_desktop_title.png" && echo "screenshot: $out/
 
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove --window "$window" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
-name=
-for _ in $(seq 50); do
-    name=$(xdotool getwindowname "$window" 2>/dev/null)
-    [ "$name" = "Free 1" ] && break
-    sleep 0.1
-done
+wait_for_title "$window" "Free 1"
 check "a tap starts play: the title becomes \"Free 1\" (is \"$name\")" test "$name" = "Free 1"
 sleep 0.2
 import -window "$window" "$out/e2e_desktop_playing.png" && echo "screenshot: $out/e2e_desktop_playing.png"

@@ -50,12 +50,7 @@ awk -v w="$window" -v f="$factor" -v l="$left" -v t="$top" '
 xdotool $(tr '\n' ' ' <"$work/actions")
 
 # The completion message is the active window now: the title shows its caption.
-name=
-for _ in $(seq 100); do
-    name=$(xdotool getwindowname "$window" 2>/dev/null)
-    [ "$name" = "Completed" ] && break
-    sleep 0.1
-done
+wait_for_title "$window" "Completed" 100
 import -window "$window" "$out/e2e_solve_completed.png" && echo "screenshot: $out/e2e_solve_completed.png"
 if [ "$name" != "Completed" ]; then
     echo "FAIL: the game did not announce the solved puzzle (title \"$name\")"
@@ -64,11 +59,7 @@ if [ "$name" != "Completed" ]; then
 fi
 echo "ok:   the solved puzzle is announced"
 xdotool key --window "$window" Return
-for _ in $(seq 50); do
-    name=$(xdotool getwindowname "$window" 2>/dev/null)
-    [ "$name" = "Free 1" ] && break
-    sleep 0.1
-done
+wait_for_title "$window" "Free 1"
 import -window "$window" "$out/e2e_solve_solved.png" && echo "screenshot: $out/e2e_solve_solved.png"
 [ "$name" = "Free 1" ] || { echo "FAIL: the message did not close (title \"$name\")"; exit 1; }
 echo "ok:   the message closes and the solved figure stays"

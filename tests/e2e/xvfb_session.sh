@@ -32,6 +32,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# wait_for_title WINDOW TITLE [TENTHS]: sets $name to the window's title once it
+# is TITLE, or to what it is after TENTHS tenths of a second (default 50).
+wait_for_title() {
+    for _ in $(seq "${3:-50}"); do
+        name=$(xdotool getwindowname "$1" 2>/dev/null)
+        [ "$name" = "$2" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # -displayfd picks a free display number and reports it.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
