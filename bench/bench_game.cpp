@@ -5,7 +5,6 @@
 #include "core/figures.h"
 #include "core/game.h"
 #include "platform/host_headless.h"
-#include "shell/shell.h"
 
 static void BM_BuildFigureLibrary(benchmark::State& state) {
     for (auto _ : state) {
