@@ -119,18 +119,22 @@ int ReduceSegments(OutlineEntry* entries, int count) {
 int PieceSegments(const Piece& piece, int scale, bool noFlipAnimation, EdgeSegment segments[4],
                   PixelPoint points[4]) {
     int n = PiecePolygon(piece, scale, noFlipAnimation, points);
-    if (n == 0) return 0;
-    for (int i = 0; i < n - 1; i++) {
+    PolygonSegments(points, n, segments);
+    return n;
+}
+
+void PolygonSegments(const PixelPoint* points, int count, EdgeSegment* segments) {
+    if (count < 2) return;
+    for (int i = 0; i < count - 1; i++) {
         segments[i] = MakeSegment(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y);
     }
-    segments[n - 1] = MakeSegment(points[0].x, points[0].y, points[n - 1].x, points[n - 1].y);
-    return n;
+    segments[count - 1] = MakeSegment(points[0].x, points[0].y, points[count - 1].x, points[count - 1].y);
 }
 
 int BuildOutline(const Figure& figure, int scale, bool noFlipAnimation, OutlineEntry entries[OUTLINE_CAPACITY]) {
     int count = 0;
     for (int i = 0; i < 7; i++) {
-        EdgeSegment segments[4];
+        EdgeSegment segments[4] = {};
         PixelPoint points[4];
         int n = PieceSegments(figure.pieces[i], scale, noFlipAnimation, segments, points);
         for (int k = 0; k < n && count < OUTLINE_CAPACITY; k++) {

@@ -31,6 +31,9 @@ bool NearPoints(int xa, int ya, int xb, int yb);
 bool CollinearSegments(const EdgeSegment& a, const EdgeSegment& b);
 int MergeSegments(const EdgeSegment& a, const EdgeSegment& b, EdgeSegment out[2]);
 int ReduceSegments(OutlineEntry* entries, int count);
+// The edges of a polygon of count points: point i to i + 1, then the closing
+// edge from point 0 to the last point (in that direction).
+void PolygonSegments(const PixelPoint* points, int count, EdgeSegment* segments);
 int PieceSegments(const Piece& piece, int scale, bool noFlipAnimation, EdgeSegment segments[4],
                   PixelPoint points[4]);
 int BuildOutline(const Figure& figure, int scale, bool noFlipAnimation, OutlineEntry entries[OUTLINE_CAPACITY]);

@@ -70,10 +70,7 @@ void PaintBevel(Surface* surface, const PixelPoint* points, int count, PixelPoin
                 Colour dark) {
     if (count < 2 || count > 4) return;
     EdgeSegment edges[4];
-    for (int i = 0; i < count - 1; i++) {
-        edges[i] = MakeSegment(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y);
-    }
-    edges[count - 1] = MakeSegment(points[0].x, points[0].y, points[count - 1].x, points[count - 1].y);
+    PolygonSegments(points, count, edges);
 
     for (int i = 0; i < count; i++) {
         const EdgeSegment& edge = edges[i];
