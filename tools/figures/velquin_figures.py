@@ -339,7 +339,8 @@ def share_edge(a, b):
 def silhouette_keys(fig, step=0.05):
     """The covered area sampled on a fine grid, once for each of the eight
     turns and their mirror images, each moved to the origin: two figures
-    with the same silhouette share a key whatever their pieces."""
+    with the same silhouette share a key whatever their pieces. A key holds,
+    row by row, the runs of covered samples."""
     polys = [float_corners(pc) for pc in fig.pieces]
     keys = set()
     for k in range(8):
@@ -349,17 +350,36 @@ def silhouette_keys(fig, step=0.05):
             turned = [[(x * mirror * c + y * s, y * c - x * mirror * s) for x, y in poly] for poly in polys]
             mx = min(p[0] for poly in turned for p in poly)
             my = min(p[1] for poly in turned for p in poly)
-            cells = set()
+            rows = {}
             for poly in turned:
                 poly = [(x - mx, y - my) for x, y in poly]
-                x0, y0 = min(p[0] for p in poly), min(p[1] for p in poly)
-                x1, y1 = max(p[0] for p in poly), max(p[1] for p in poly)
-                for i in range(int(x0 / step) - 1, int(x1 / step) + 2):
-                    for j in range(int(y0 / step) - 1, int(y1 / step) + 2):
-                        # Off-centre samples never fall on an edge.
-                        if inside(poly, ((i + 0.37) * step, (j + 0.61) * step)):
-                            cells.add((i, j))
-            keys.add(frozenset(cells))
+                n = len(poly)
+                y0, y1 = min(p[1] for p in poly), max(p[1] for p in poly)
+                for j in range(int(y0 / step) - 1, int(y1 / step) + 2):
+                    # Off-centre samples never fall on an edge.
+                    ys = (j + 0.61) * step
+                    xs = []
+                    for i in range(n):
+                        (ax, ay), (bx, by) = poly[i], poly[(i + 1) % n]
+                        if (ay <= ys) != (by <= ys):
+                            xs.append(ax + (ys - ay) * (bx - ax) / (by - ay))
+                    if len(xs) < 2:
+                        continue
+                    first = math.ceil(min(xs) / step - 0.37)
+                    last = math.floor(max(xs) / step - 0.37)
+                    if first <= last:
+                        rows.setdefault(j, []).append((first, last))
+            key = []
+            for j in sorted(rows):
+                runs = sorted(rows[j])
+                merged = [list(runs[0])]
+                for a, b in runs[1:]:
+                    if a <= merged[-1][1] + 1:
+                        merged[-1][1] = max(merged[-1][1], b)
+                    else:
+                        merged.append([a, b])
+                key.append((j, tuple(tuple(r) for r in merged)))
+            keys.add(tuple(key))
     return keys
 
 
