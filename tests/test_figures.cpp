@@ -15,6 +15,7 @@
 #include "core/game.h"
 #include "outline/solved.h"
 #include "platform/window.h"
+#include "render/piece_painter.h"
 #include "tools/figure_names.h"
 
 namespace {
@@ -26,11 +27,12 @@ constexpr int THUMB_CELL = 40;
 
 // ---------------------------------------------------------------------------
 // Exact geometry. With every piece at a multiple of 45 degrees, the corners
-// of our figures, measured from one corner of the figure, are (p + q*sqrt2)/2
-// with integers p and q; comparisons are then decided in integers.
+// of our figures, measured from one corner of the figure, are (p + q*sqrt2)/4
+// with integers p and q (the authoring tool keeps them there); comparisons
+// are then decided in integers.
 
 struct Exact {
-    int64_t p, q;  // (p + q * sqrt(2)) / 2
+    int64_t p, q;  // (p + q * sqrt(2)) / 4
 };
 Exact operator+(Exact a, Exact b) { return {a.p + b.p, a.q + b.q}; }
 Exact operator-(Exact a, Exact b) { return {a.p - b.p, a.q - b.q}; }
@@ -89,13 +91,13 @@ std::vector<Point> TrueCorners(const Piece& piece) {
     return corners;
 }
 
-// The (p, q) within `tolerance` of 2 * value, if there is one with a small q.
+// The (p, q) within `tolerance` of 4 * value, if there is one with a small q.
 bool NearestExact(long double value, long double tolerance, Exact* out) {
     const long double r = std::sqrt(2.0L);
-    for (int q = -64; q <= 64; q++) {
-        long double rest = 2 * value - q * r;
+    for (int q = -128; q <= 128; q++) {
+        long double rest = 4 * value - q * r;
         long double p = std::round(rest);
-        if (std::fabs(rest - p) <= 2 * tolerance) {
+        if (std::fabs(rest - p) <= 4 * tolerance) {
             *out = {(int64_t)p, q};
             return true;
         }
@@ -320,6 +322,68 @@ std::string CheckFits(const Figure& figure) {
     return "";
 }
 
+// Where two pieces meet along an edge the silhouette must show no seam: a
+// line of background there would give the pieces away and look broken.
+// Walks every shared stretch and looks at the pixel under it, at play size
+// and in the thumbnail.
+bool InsideOrOn(const std::vector<Point>& poly, Point p) {
+    for (size_t i = 0; i < poly.size(); i++) {
+        Point a = poly[i], b = poly[(i + 1) % poly.size()], c = poly[(i + 2) % poly.size()];
+        long double side = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        long double inner = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        if (side * (inner > 0 ? 1 : -1) < -1e-6L * std::hypot(b.x - a.x, b.y - a.y)) return false;
+    }
+    return true;
+}
+
+std::string CheckNoSeams(const Figure& figure, int scale, int width, int height) {
+    Figure fitted = FitFigure(figure, scale, width, height);
+    Surface* surface = CreateMemorySurface();
+    DrawObject* bitmap = CreateBitmap(width, height);
+    SelectObject(surface, bitmap);
+    FillSolidRect(surface, {0, 0, width, height}, MakeColour(255, 255, 255));
+    PaintFigure(surface, fitted, scale, true);
+    std::vector<Point> polys[7];
+    for (int i = 0; i < 7; i++) {
+        for (Point p : TrueCorners(fitted.pieces[i])) polys[i].push_back({p.x * scale, p.y * scale});
+    }
+    auto inUnion = [&](Point p) {
+        for (const std::vector<Point>& poly : polys) {
+            if (InsideOrOn(poly, p)) return true;
+        }
+        return false;
+    };
+    std::string problem;
+    for (int i = 0; i < 7 && problem.empty(); i++) {
+        const std::vector<Point>& poly = polys[i];
+        for (size_t e = 0; e < poly.size() && problem.empty(); e++) {
+            Point a = poly[e], b = poly[(e + 1) % poly.size()];
+            long double length = std::hypot(b.x - a.x, b.y - a.y);
+            Point t = {(b.x - a.x) / length, (b.y - a.y) / length};
+            for (long double d = 2; d <= length - 2 && problem.empty(); d += 0.25L) {
+                Point p = {a.x + t.x * d, a.y + t.y * d};
+                // Off the edge's line on both sides, also a little along it.
+                Point around[6];
+                int n = 0;
+                for (long double along : {-1.5L, 0.0L, 1.5L}) {
+                    for (long double across : {-1.5L, 1.5L})
+                        around[n++] = {p.x + along * t.x + across * t.y, p.y + along * t.y - across * t.x};
+                }
+                bool deep = true;
+                for (Point q : around) deep = deep && inUnion(q);
+                if (!deep) continue;  // an outer edge, or near a corner
+                int x = (int)std::floor(p.x), y = (int)std::floor(p.y);
+                if (GetPixel(surface, x, y) != ColourTable[5])
+                    problem = "a seam at pixel " + std::to_string(x) + ", " + std::to_string(y) + " at scale " +
+                              std::to_string(scale);
+            }
+        }
+    }
+    DeleteSurface(surface);
+    DeleteObject(bitmap);
+    return problem;
+}
+
 // The player's pieces (piece i has the kind of row i of the start layout)
 // set on the silhouette's places; bit 0 of `swaps` exchanges the two large
 // triangles' places, bit 1 the two small ones'.
@@ -466,6 +530,8 @@ TEST(FigureLibrary, EveryFigureIsSound) {
         EXPECT_EQ(CheckPieces(*f.figure), "");
         EXPECT_EQ(IsGivenFigure(f.figure) ? CheckGivenLayout(*f.figure) : CheckExactLayout(*f.figure), "");
         EXPECT_EQ(CheckFits(*f.figure), "");
+        EXPECT_EQ(CheckNoSeams(*f.figure, PLAY_SCALE, FIELD_WIDTH, FIELD_HEIGHT), "");
+        EXPECT_EQ(CheckNoSeams(*f.figure, THUMB_SCALE, THUMB_CELL, THUMB_CELL), "");
     }
 }
 

@@ -282,11 +282,13 @@ def bounds(pieces):
 
 
 def settle(fig):
-    """Moves an exact figure into the middle of the play field (by a rational
-    shift, so it stays exact) and computes the reference centres."""
+    """Moves an exact figure into the middle of the play field and computes
+    the reference centres. The shift is in whole units: a corner whose pixel
+    lies half-way between two pixels would be rounded one way for one piece
+    and the other way for its neighbour, leaving a seam in the silhouette."""
     x0, y0, x1, y1 = bounds(fig.pieces)
-    sx = Fraction(round((FIELD_CENTRE[0] - float((x0 + x1) / 2)) * 4), 4)
-    sy = Fraction(round((FIELD_CENTRE[1] - float((y0 + y1) / 2)) * 4), 4)
+    sx = Fraction(round(FIELD_CENTRE[0] - float((x0 + x1) / 2)))
+    sy = Fraction(round(FIELD_CENTRE[1] - float((y0 + y1) / 2)))
     for pc in fig.pieces:
         pc.corners = [(p[0] + sx, p[1] + sy) for p in pc.corners]
         c = centre_of(pc.corners)
@@ -433,6 +435,14 @@ def check(figures):
         if counts != KIND_NEEDED:
             err("wrong kinds %s" % counts)
         if not fig.raw:
+            # Corners of the form (p + q*sqrt2)/4 with p even: the C++ checks
+            # decide on this lattice, and a rational part in halves keeps
+            # every corner off the half-way point between two pixels at play
+            # size, where neighbouring pieces could round apart.
+            off = [c for pc in fig.pieces for pt in pc.corners for c in pt
+                   if (2 * c.a).denominator != 1 or (4 * c.b).denominator != 1]
+            if off:
+                err("a corner coordinate %r is off the lattice: use halves, and multiples of u/2" % off[0])
             settle(fig)
             x0, y0, x1, y1 = bounds(fig.pieces)
             if x1 - x0 > R2(MAX_WIDTH) or y1 - y0 > R2(MAX_HEIGHT):
