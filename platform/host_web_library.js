@@ -143,6 +143,7 @@ mergeInto(LibraryManager.library, {
 
   velquin_web_ended__deps: ['$VelquinWeb'],
   velquin_web_ended: function() {
+    document.title = 'Velquin';
     document.body.classList.remove('running');
     document.body.classList.add('ended');
   },

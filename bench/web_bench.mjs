@@ -1,0 +1,111 @@
+// Size and speed of the browser build, in Debian's headless chromium:
+//   node bench/web_bench.mjs [BUILD_WEB_DIR]      (default build-web)
+// - .wasm and .js, raw and gzipped (goal: at most 1 MB and 400 KB together),
+//   and the embedded font's share;
+// - time from navigation to the first frame on the canvas (goal: < 500 ms),
+//   the first load and the median of later ones;
+// - CPU used over 10 s idle on the title screen and in play (goal: < 1% of a
+//   core): the page's main thread, and every process of the browser beside
+//   the same browser showing a blank page.
+// Needs what the browser test needs (./test installs it).
+import { existsSync, readFileSync, statSync } from 'node:fs';
+import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+
+import { browserCpuMs, gameState, launchBrowser, screenPoint, serveSite } from '../tests/e2e/browser/session.mjs';
+
+const build = process.argv[2] || 'build-web';
+const site = join(build, 'site');
+const LOADS = 10;
+const IDLE_MS = 10000;
+
+const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+function sizes() {
+  let raw = 0;
+  let gzipped = 0;
+  for (const name of ['velquin.wasm', 'velquin.js']) {
+    const data = readFileSync(join(site, name));
+    const packed = gzipSync(data, { level: 9 }).length;
+    raw += data.length;
+    gzipped += packed;
+    console.log(`${name.padEnd(13)} ${kb(data.length).padStart(10)} raw ${kb(packed).padStart(10)} gzipped`);
+  }
+  console.log(`${'together'.padEnd(13)} ${kb(raw).padStart(10)} raw ${kb(gzipped).padStart(10)} gzipped` +
+    `   (goal: 1024 KB and 400 KB)`);
+  const font = join(build, 'generated', 'font_subset.ttf');
+  if (existsSync(font)) {
+    const size = statSync(font).size;
+    console.log(`embedded font ${kb(size).padStart(10)} raw ${kb(gzipSync(readFileSync(font), { level: 9 }).length).padStart(10)}` +
+      ` gzipped, ${(100 * size / statSync(join(site, 'velquin.wasm')).size).toFixed(0)}% of the .wasm`);
+  }
+}
+
+async function firstFrames(url) {
+  const browser = await launchBrowser();
+  const times = [];
+  try {
+    const page = browser.context.pages()[0] || await browser.context.newPage();
+    for (let i = 0; i < LOADS; i++) {
+      await page.goto(url);
+      await page.waitForFunction(() => Module.firstFrameMs > 0, null, { timeout: 20000 });
+      times.push(await page.evaluate(() => Module.firstFrameMs));
+    }
+  } finally {
+    await browser.close();
+  }
+  console.log(`first frame after navigation: first load ${times[0].toFixed(0)} ms, median of the next ` +
+    `${LOADS - 1} ${median(times.slice(1)).toFixed(0)} ms (all: ${times.map((t) => t.toFixed(0)).join(', ')})` +
+    `   (goal: < 500 ms)`);
+}
+
+// CPU over IDLE_MS: the page's thread (DevTools' task time) and the whole
+// browser (its processes' user and system time).
+async function idle(page, cdp, profile, what) {
+  const task = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  await sleep(1000);  // let start-up work settle
+  const taskBefore = await task();
+  const cpuBefore = browserCpuMs(profile);
+  await sleep(IDLE_MS);
+  const pageShare = (await task() - taskBefore) * 1000 / IDLE_MS;
+  const browserShare = (browserCpuMs(profile) - cpuBefore) / IDLE_MS;
+  console.log(`idle ${IDLE_MS / 1000} s ${what.padEnd(17)} page thread ${(100 * pageShare).toFixed(2)}% of a core, ` +
+    `all browser processes ${(100 * browserShare).toFixed(2)}%   (goal: < 1%)`);
+}
+
+async function idleCpu(url) {
+  const browser = await launchBrowser();
+  try {
+    const page = browser.context.pages()[0] || await browser.context.newPage();
+    const cdp = await browser.context.newCDPSession(page);
+    await cdp.send('Performance.enable');
+    // What the browser spends on its own, for comparison.
+    await page.goto('about:blank');
+    await idle(page, cdp, browser.profile, 'on a blank page');
+    await page.goto(url);
+    await page.waitForFunction(() => Module.firstFrameMs > 0, null, { timeout: 20000 });
+    await idle(page, cdp, browser.profile, 'on the title');
+    const point = await screenPoint(page, 120, 150);
+    await page.mouse.click(point.x, point.y);
+    const state = await gameState(page);
+    if (state.state !== 2) throw new Error('the click did not start play');
+    await idle(page, cdp, browser.profile, 'in play (Free 1)');
+  } finally {
+    await browser.close();
+  }
+}
+
+if (!existsSync(join(site, 'velquin.wasm'))) {
+  console.error(`no built site in ${site}: run web/build.sh first`);
+  process.exit(2);
+}
+sizes();
+const server = await serveSite(site);
+try {
+  await firstFrames(server.url);
+  await idleCpu(server.url);
+} finally {
+  server.close();
+}
