@@ -7,6 +7,7 @@ mergeInto(LibraryManager.library, {
     canvas: null,
     context: null,
     wake: null,  // ends the game's current wait, while it waits
+    pixels: 0,  // the screen last shown, in the program's memory
     firstFrameMs: 0,
 
     // The 240 x 320 canvas scaled by a whole number of device pixels (crisp
@@ -121,6 +122,7 @@ mergeInto(LibraryManager.library, {
 
   velquin_web_present__deps: ['$VelquinWeb'],
   velquin_web_present: function(pixels, x, y, width, height) {
+    VelquinWeb.pixels = pixels;
     var data = new Uint8ClampedArray(HEAPU8.buffer, pixels, 240 * 320 * 4);
     VelquinWeb.context.putImageData(new ImageData(data, 240, 320), 0, 0, x, y, width, height);
     if (!VelquinWeb.firstFrameMs) {

@@ -5,7 +5,7 @@
 //   node play.mjs SITE_DIR OUT_DIR
 // Screenshots go to OUT_DIR/e2e_browser_*.png. Exit 0 when every check
 // passes, 1 otherwise.
-import { readFileSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -16,6 +16,7 @@ if (!site || !out) {
   console.error('usage: node play.mjs SITE_DIR OUT_DIR');
   process.exit(2);
 }
+mkdirSync(out, { recursive: true });
 const here = dirname(fileURLToPath(import.meta.url));
 const solveScript = join(here, '..', '..', 'scripts', 'solve_free1.replay');
 
@@ -33,6 +34,15 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 async function shot(page, name) {
   const path = join(out, `e2e_browser_${name}.png`);
   await page.screenshot({ path });
+  console.log(`screenshot: ${path}`);
+}
+
+// The page as DevTools' device metrics show it (Playwright's own screenshots
+// would put its viewport back first).
+async function cdpShot(cdp, name) {
+  const { data } = await cdp.send('Page.captureScreenshot', { format: 'png' });
+  const path = join(out, `e2e_browser_${name}.png`);
+  writeFileSync(path, Buffer.from(data, 'base64'));
   console.log(`screenshot: ${path}`);
 }
 
@@ -105,6 +115,42 @@ function scriptLines() {
   return readFileSync(solveScript, 'utf8').split('\n').map((l) => l.replace(/#.*/, '').trim()).filter(Boolean);
 }
 
+// The canvas holds the screen the game last showed, pixel for pixel (only
+// the changed part is copied each time), and the page shows each game pixel
+// as a block of factor x factor identical device pixels: nothing smoothed.
+async function checkPicture(page, what) {
+  const box = await page.locator('#screen').boundingBox();
+  const shotData = (await page.screenshot({ clip: box })).toString('base64');
+  const result = await page.evaluate(async (data) => {
+    const game = document.getElementById('screen').getContext('2d').getImageData(0, 0, 240, 320).data;
+    const shown = HEAPU8.subarray(VelquinWeb.pixels, VelquinWeb.pixels + 240 * 320 * 4);
+    let stale = 0;
+    for (let i = 0; i < game.length; i++) if (game[i] !== shown[i]) stale++;
+    const image = new Image();
+    image.src = `data:image/png;base64,${data}`;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const page = context.getImageData(0, 0, image.width, image.height).data;
+    const factor = image.width / 240;
+    let blurred = 0;
+    for (let y = 0; y < image.height; y++) {
+      for (let x = 0; x < image.width; x++) {
+        const p = (y * image.width + x) * 4;
+        const g = (Math.floor(y / factor) * 240 + Math.floor(x / factor)) * 4;
+        if (Math.abs(page[p] - game[g]) > 2 || Math.abs(page[p + 1] - game[g + 1]) > 2 ||
+            Math.abs(page[p + 2] - game[g + 2]) > 2) blurred++;
+      }
+    }
+    return { stale, blurred, width: image.width, height: image.height };
+  }, shotData);
+  check(`${what}: the canvas shows the game's last screen exactly`, result.stale === 0, `${result.stale} bytes differ`);
+  check(`${what}: every game pixel is a crisp ${result.width / 240} x ${result.width / 240} block on the page`,
+    result.blurred === 0 && result.width === 960 && result.height === 1280,
+    `${result.blurred} of ${result.width} x ${result.height} device pixels differ`);
+}
+
 const pieceOf = (state, index) => state.pieces[index];
 // The piece taken last is raised to the top of the stack.
 const handled = (state) => state.stackOrder[6];
@@ -123,18 +169,21 @@ function expectedBox(width, height, ratio) {
   };
 }
 
-async function checkLayout(page, width, height, ratio) {
-  await page.setViewportSize({ width, height });
-  await sleep(100);
+// The window (or the phone) and its device pixel ratio as DevTools sets them.
+async function checkLayout(page, cdp, width, height, ratio, mobile = false) {
+  await cdp.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: ratio, mobile });
+  await sleep(150);
   const box = await page.locator('#screen').boundingBox();
   const want = expectedBox(width, height, ratio);
-  const near = (a, b) => Math.abs(a - b) < 0.01;
-  check(`at ${width} x ${height} (ratio ${ratio}) the canvas is scaled ${want.factor}x and centred`,
+  // Chrome lays out in 1/64 CSS pixel steps and snaps the picture to device pixels.
+  const near = (a, b) => Math.abs(a - b) <= 1 / 32;
+  const where = `${width} x ${height}${mobile ? ' (phone)' : ''} at ratio ${ratio}`;
+  check(`${where}: the canvas is scaled ${want.factor}x and centred`,
     near(box.x, want.x) && near(box.y, want.y) && near(box.width, want.width) && near(box.height, want.height),
     `box ${JSON.stringify(box)}, wanted ${JSON.stringify(want)}`);
   const scroll = await page.evaluate(() => [document.scrollingElement.scrollWidth - innerWidth,
     document.scrollingElement.scrollHeight - innerHeight]);
-  check(`at ${width} x ${height} the page has nothing to scroll`, scroll[0] <= 0 && scroll[1] <= 0, `${scroll}`);
+  check(`${where}: the page has nothing to scroll`, scroll[0] <= 0 && scroll[1] <= 0, `${scroll}`);
 }
 
 async function main() {
@@ -197,6 +246,7 @@ async function main() {
     await page.waitForFunction(() => document.title === 'Free 1', null, { timeout: 5000 }).catch(() => {});
     check('a click starts "Free 1" (page title)', await page.title() === 'Free 1', await page.title());
     await shot(page, 'free1');
+    await checkPicture(page, 'Free 1');
 
     // The solution, with checks on the way: the first drag, the first turn,
     // the double tap on the parallelogram, and the end.
@@ -256,6 +306,7 @@ async function main() {
     await page.waitForFunction(() => document.title === 'Free 1', null, { timeout: 5000 }).catch(() => {});
     check('Return closes the message and the solved figure stays', await page.title() === 'Free 1', await page.title());
     await shot(page, 'solved');
+    await checkPicture(page, 'after the solution');
 
     // A finger moves a piece (Chrome's touch input, not the mouse).
     await page.evaluate(() => {
@@ -281,11 +332,15 @@ async function main() {
     await shellSteps(page, mouse);
 
     // The canvas follows the window.
-    await checkLayout(page, 480, 700, ratio);
-    await checkLayout(page, 1000, 800, ratio);
-    await checkLayout(page, 333, 450, ratio);
-    await shot(page, 'small_window');
-    await page.setViewportSize({ width: 480, height: 700 });
+    await checkLayout(page, cdp, 1000, 800, 2);
+    await checkLayout(page, cdp, 333, 450, 2);
+    await cdpShot(cdp, 'small_window');
+    await checkLayout(page, cdp, 500, 700, 1.5);
+    await checkLayout(page, cdp, 390, 844, 3, true);
+    await cdpShot(cdp, 'phone');
+    await cdp.send('Emulation.clearDeviceMetricsOverride');
+    await sleep(150);
+    await checkLayout(page, cdp, 480, 700, ratio);
 
     // Control+letter keys reach the accelerators: Ctrl+Q ends the game.
     await page.keyboard.press('Control+q');
