@@ -61,14 +61,14 @@ async function mouseAt(page, x, y) {
 }
 
 // One line of a replay script, with the mouse (or the finger, through
-// Chrome's touch input). Waits are kept, a quarter longer: the game answers
-// in real time here, and a slow machine must not join two releases of the
+// Chrome's touch input). Waits are doubled: the game answers
+// in real time here, but a slow machine must not join two releases of the
 // parallelogram into a double tap.
 async function playLine(page, line, input) {
   const [op, ...args] = line.split(/\s+/);
   const n = args.map(Number);
   switch (op) {
-    case 'wait': await sleep(n[0] * 1.25); break;
+    case 'wait': await sleep(n[0] * 2); break;
     case 'tap': await input.down(n[0], n[1]); await input.up(n[0], n[1]); break;
     case 'down': await input.down(n[0], n[1]); break;
     case 'move': await input.move(n[0], n[1]); break;
@@ -202,22 +202,25 @@ async function main() {
     });
     const cdp = await browser.context.newCDPSession(page);
 
-    // The title animation: sampled inside the page from the first frame on.
+    // The title animation: sampled inside the page from the first frame on,
+    // so no round trip to the test can miss it.
+    await page.addInitScript(() => {
+      window.titleSamples = [];
+      const sampler = setInterval(() => {
+        if (!window.Module || !Module.firstFrameMs) return;
+        const state = JSON.parse(UTF8ToString(Module._velquin_web_state()));
+        titleSamples.push({ state: state.state, timer: state.timerRunning, pieces: JSON.stringify(state.pieces) });
+        if (titleSamples.length === 3) window.titleInFlight = document.getElementById('screen').toDataURL('image/png');
+        if (state.state !== 0 || titleSamples.length > 5000) clearInterval(sampler);
+      }, 4);
+    });
     await page.goto(server.url);
     await page.waitForFunction(() => Module.firstFrameMs > 0, null, { timeout: 20000 });
     const firstFrame = await page.evaluate(() => Module.firstFrameMs);
     console.log(`first frame on the canvas ${firstFrame.toFixed(0)} ms after navigation`);
-    const samples = await page.evaluate(() => new Promise((resolve) => {
-      const seen = [];
-      const sample = () => {
-        const state = JSON.parse(UTF8ToString(Module._velquin_web_state()));
-        seen.push({ state: state.state, timer: state.timerRunning, pieces: JSON.stringify(state.pieces) });
-        if (seen.length === 3) window.titleInFlight = document.getElementById('screen').toDataURL('image/png');
-        if (state.state !== 0 || seen.length > 2000) resolve(seen);
-        else setTimeout(sample, 5);
-      };
-      sample();
-    }));
+    await page.waitForFunction(() => titleSamples.length && titleSamples[titleSamples.length - 1].state !== 0, null,
+      { timeout: 20000 });
+    const samples = await page.evaluate(() => titleSamples);
     const flying = samples.filter((s) => s.state === 0 && s.timer);
     check('the title animation runs with its timer', flying.length >= 2, `${flying.length} samples`);
     check('the pieces move during the title animation', new Set(flying.map((s) => s.pieces)).size >= 2);
