@@ -113,11 +113,14 @@ const Host webHost = {
 }  // namespace
 
 // Called by the page's listeners. They only queue: the game runs when its
-// wait wakes up, never inside a browser event.
-extern "C" EMSCRIPTEN_KEEPALIVE void velquin_web_pointer(int kind, int pointerId, int mouse, int button, int buttons,
-                                                         double x, double y, double width, double height) {
+// wait wakes up, never inside a browser event. The result says whether there
+// is input for the game, so a mouse moving over the page without a button
+// does not wake it for nothing.
+extern "C" EMSCRIPTEN_KEEPALIVE int velquin_web_pointer(int kind, int pointerId, int mouse, int button, int buttons,
+                                                        double x, double y, double width, double height) {
     TranslateWebPointer(&host.input,
                         WebPointerEvent{kind, pointerId, mouse != 0, button, buttons, x, y, width, height});
+    return host.input.queueCount > 0 ? 1 : 0;
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int velquin_web_key(const char* key, const char* code, int control, int repeat) {

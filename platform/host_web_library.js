@@ -53,10 +53,10 @@ mergeInto(LibraryManager.library, {
 
     pointer: function(kind, event) {
       var rect = VelquinWeb.canvas.getBoundingClientRect();
-      _velquin_web_pointer(kind, event.pointerId, event.pointerType == 'mouse' ? 1 : 0, event.button,
-                           event.buttons, event.clientX - rect.left, event.clientY - rect.top,
-                           rect.width, rect.height);
-      VelquinWeb.wakeGame();
+      var queued = _velquin_web_pointer(kind, event.pointerId, event.pointerType == 'mouse' ? 1 : 0, event.button,
+                                        event.buttons, event.clientX - rect.left, event.clientY - rect.top,
+                                        rect.width, rect.height);
+      if (queued) VelquinWeb.wakeGame();
     },
 
     listen: function() {
