@@ -61,18 +61,22 @@ async function firstFrames(url) {
     `   (goal: < 500 ms)`);
 }
 
-// CPU over IDLE_MS: the page's thread (DevTools' task time) and the whole
-// browser (its processes' user and system time).
+// CPU over IDLE_MS: the page's thread (DevTools' task time), the renderer
+// processes (the page's, and Chrome's spare one) and the browser's other
+// processes, each as a share of one core.
 async function idle(page, cdp, profile, what) {
   const task = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
-  await sleep(1000);  // let start-up work settle
+  await sleep(2000);  // let start-up work settle
   const taskBefore = await task();
   const cpuBefore = browserCpuMs(profile);
   await sleep(IDLE_MS);
   const pageShare = (await task() - taskBefore) * 1000 / IDLE_MS;
-  const browserShare = (browserCpuMs(profile) - cpuBefore) / IDLE_MS;
-  console.log(`idle ${IDLE_MS / 1000} s ${what.padEnd(17)} page thread ${(100 * pageShare).toFixed(2)}% of a core, ` +
-    `all browser processes ${(100 * browserShare).toFixed(2)}%   (goal: < 1%)`);
+  const cpuAfter = browserCpuMs(profile);
+  const share = (kind) => ((cpuAfter[kind] || 0) - (cpuBefore[kind] || 0)) / IDLE_MS;
+  const others = Object.keys(cpuAfter).filter((kind) => kind !== 'renderer')
+    .map((kind) => `${kind} ${(100 * share(kind)).toFixed(1)}%`).join(', ');
+  console.log(`idle ${IDLE_MS / 1000} s ${what.padEnd(17)} page thread ${(100 * pageShare).toFixed(2)}%, ` +
+    `renderers ${(100 * share('renderer')).toFixed(1)}% of a core   (goal: < 1%; the browser itself: ${others})`);
 }
 
 async function idleCpu(url) {
@@ -81,9 +85,6 @@ async function idleCpu(url) {
     const page = browser.context.pages()[0] || await browser.context.newPage();
     const cdp = await browser.context.newCDPSession(page);
     await cdp.send('Performance.enable');
-    // What the browser spends on its own, for comparison.
-    await page.goto('about:blank');
-    await idle(page, cdp, browser.profile, 'on a blank page');
     await page.goto(url);
     await page.waitForFunction(() => Module.firstFrameMs > 0, null, { timeout: 20000 });
     await idle(page, cdp, browser.profile, 'on the title');
@@ -92,6 +93,9 @@ async function idleCpu(url) {
     const state = await gameState(page);
     if (state.state !== 2) throw new Error('the click did not start play');
     await idle(page, cdp, browser.profile, 'in play (Free 1)');
+    // What the same browser spends with a blank page, for comparison.
+    await page.goto('about:blank');
+    await idle(page, cdp, browser.profile, 'on a blank page');
   } finally {
     await browser.close();
   }

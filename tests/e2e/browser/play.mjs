@@ -352,8 +352,36 @@ async function main() {
     check('Ctrl+Q ends the game and the page says so', ended);
     await shot(page, 'ended');
     check('no errors in the page', problems.length === 0, problems.join('; '));
+    await dataFiles(browser.context);
   } finally {
     await browser.close();
+    server.close();
+  }
+}
+
+// The data files beside the page: missing bitmaps are tolerated as on the
+// desktop, and an Info.dat the site has reaches the program's directory.
+async function dataFiles(context) {
+  const info = 'Velquin in the browser test\r\nsecond line\r\n';
+  const server = await serveSite(site, { hide: ['Background.bmp', 'VelquinLogo.bmp'], extra: { 'Info.dat': info } });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  try {
+    await page.goto(server.url);
+    await page.waitForFunction(() => Module.firstFrameMs > 0, null, { timeout: 20000 });
+    const state = await waitForState(page, (s) => s.state === 1, 'the title screen without bitmaps');
+    check('without Background.bmp and VelquinLogo.bmp the game starts and shows its title screen',
+      state.state === 1 && errors.length === 0, errors.join('; '));
+    const files = await page.evaluate(() => ['Background.bmp', 'VelquinLogo.bmp', 'Info.dat'].map((name) => {
+      const found = FS.analyzePath(`/velquin/${name}`);
+      return found.exists ? new TextDecoder().decode(FS.readFile(`/velquin/${name}`)) : null;
+    }));
+    check('the missing bitmaps are not there, Info.dat is, as the site serves it',
+      files[0] === null && files[1] === null && files[2] === info, JSON.stringify(files));
+    await shot(page, 'no_bitmaps');
+  } finally {
+    await page.close();
     server.close();
   }
 }

@@ -20,9 +20,19 @@ const TYPES = {
 };
 
 // A plain static server for the site folder on a free loopback port.
-export async function serveSite(root) {
+// hide: names served as missing; extra: name -> content served besides.
+export async function serveSite(root, { hide = [], extra = {} } = {}) {
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const name = path.slice(1);
+    if (hide.includes(name)) {
+      response.writeHead(404).end();
+      return;
+    }
+    if (name in extra) {
+      response.writeHead(200, { 'Content-Type': 'application/octet-stream' }).end(extra[name]);
+      return;
+    }
     const file = normalize(join(root, path === '/' ? 'index.html' : path));
     if (!file.startsWith(normalize(root) + sep) || !existsSync(file) || !statSync(file).isFile()) {
       response.writeHead(404).end();
@@ -57,26 +67,26 @@ export async function launchBrowser(options = {}) {
   };
 }
 
-// CPU time (ms) used so far by every process of the browser started with
-// this profile: the page's renderer, the GPU and the browser process.
+// CPU time (ms) used so far by the processes of the browser started with
+// this profile, by kind: "browser", "renderer" (the pages), "gpu-process",
+// "utility" and so on.
 export function browserCpuMs(profile) {
   const tick = 100;  // clock ticks per second on Linux
-  let total = 0;
+  const byKind = {};
   for (const pid of readdirSync('/proc')) {
     if (!/^\d+$/.test(pid)) continue;
     try {
       const command = readFileSync(`/proc/${pid}/cmdline`, 'utf8');
-      const ours = command.includes(profile) ||
-        // Children carry no profile argument; their parent does.
-        isChildOfProfile(pid, profile);
-      if (!ours) continue;
+      // Children carry no profile argument; their parent does.
+      if (!command.includes(profile) && !isChildOfProfile(pid, profile)) continue;
+      const kind = (command.match(/--type=([a-z-]+)/) || [null, 'browser'])[1];
       const fields = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
-      total += (Number(fields[11]) + Number(fields[12])) * 1000 / tick;
+      byKind[kind] = (byKind[kind] || 0) + (Number(fields[11]) + Number(fields[12])) * 1000 / tick;
     } catch {
       // the process ended meanwhile
     }
   }
-  return total;
+  return byKind;
 }
 
 function isChildOfProfile(pid, profile) {
