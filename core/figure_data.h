@@ -12,5 +12,8 @@ extern const Figure FigureData[];
 extern const int FigureGroupCounts[6];
 // String numbers of the group names, in group order.
 extern const int FigureGroupNameStrings[6];
+// The name each figure has in the authoring files, by FigureData index;
+// the game itself titles figures "Group N".
+extern const char* const FigureDataNames[];
 // Number of figures in FigureData, the sum of FigureGroupCounts.
 extern const int FigureDataCount;

@@ -1,185 +1,643 @@
-// The static figure data: every figure must be a sound arrangement of the
-// seven pieces, or the player gets a silhouette that cannot be covered.
+// The figure library: every figure must be a sound arrangement of the seven
+// pieces that the game itself calls solved when it is covered, or the player
+// gets a silhouette that cannot be finished. Each check is also run on a
+// figure built to break it, so a check that passes everything is caught.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numbers>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/figure_data.h"
-#include "outline/segments.h"
+#include "core/game.h"
+#include "outline/solved.h"
+#include "platform/window.h"
+#include "tools/figure_names.h"
 
 namespace {
 
-const char* const GroupNames[6] = {"Free", "Alpha", "Digit", "Human", "Animal", "Other shape"};
+// The play field above the menu bar, and a cell of the Choose Figure sheet.
+constexpr int FIELD_WIDTH = SCREEN_WIDTH;
+constexpr int FIELD_HEIGHT = SCREEN_HEIGHT - TOP_BAR_HEIGHT - MENU_BAR_HEIGHT;
+constexpr int THUMB_CELL = 40;
 
-struct NamedFigure {
-    std::string name;  // "Human 1" and so on, for the failure messages
-    const Figure* figure;
-    bool kept;  // all angles at multiples of 45 degrees
-    // Our figures are computed exactly; the given demo figure was placed by
-    // pixels and its pieces overlap by up to 0.4 pixels, which nobody sees.
-    double overlapTolerance = 1e-3;
+// ---------------------------------------------------------------------------
+// Exact geometry. With every piece at a multiple of 45 degrees, the corners
+// of our figures, measured from one corner of the figure, are (p + q*sqrt2)/2
+// with integers p and q; comparisons are then decided in integers.
+
+struct Exact {
+    int64_t p, q;  // (p + q * sqrt(2)) / 2
 };
+Exact operator+(Exact a, Exact b) { return {a.p + b.p, a.q + b.q}; }
+Exact operator-(Exact a, Exact b) { return {a.p - b.p, a.q - b.q}; }
+bool operator==(Exact a, Exact b) { return a.p == b.p && a.q == b.q; }
 
-bool AllAnglesSnapped(const Figure& figure) {
-    for (const Piece& piece : figure.pieces) {
-        if (piece.angle % 8192 != 0) return false;
-    }
-    return true;
+int Sign(Exact v) {
+    if (v.p >= 0 && v.q >= 0) return v.p == 0 && v.q == 0 ? 0 : 1;
+    if (v.p <= 0 && v.q <= 0) return -1;
+    // Opposite signs: whichever of p*p and 2*q*q is larger wins.
+    int64_t pp = v.p * v.p, qq = 2 * v.q * v.q;
+    if (v.p > 0) return pp > qq ? 1 : -1;
+    return pp > qq ? -1 : 1;
 }
+int Compare(Exact a, Exact b) { return Sign(a - b); }
 
-std::vector<NamedFigure> LibraryFigures() {
-    std::vector<NamedFigure> all;
-    int index = 0;
-    for (int g = 0; g < 6; g++) {
-        for (int i = 0; i < FigureGroupCounts[g] && index < FigureDataCount; i++, index++) {
-            all.push_back({std::string(GroupNames[g]) + " " + std::to_string(i + 1), &FigureData[index],
-                           AllAnglesSnapped(FigureData[index])});
-        }
-    }
-    return all;
-}
-
-// The library plus the two fixed figures, which must be just as sound.
-std::vector<NamedFigure> AllFigures() {
-    std::vector<NamedFigure> all = LibraryFigures();
-    all.push_back({"StartLayout", &StartLayout, true});
-    all.push_back({"DemoFigure", &DemoFigure, true, 0.5 / PLAY_SCALE});
-    return all;
-}
+struct ExactPoint {
+    Exact x, y;
+};
+struct ExactPiece {
+    int count;
+    ExactPoint corners[4];
+};
+typedef std::vector<ExactPiece> ExactFigure;
 
 struct Point {
-    double x, y;
+    long double x, y;
 };
 
-// The piece's corners in units, in exact trigonometry: independent of the
-// game's pixel rounding.
-std::vector<Point> Corners(const Piece& piece) {
-    const ShapeEntry& shape = ShapeTable[piece.kind];
-    double turn = piece.angle * (2.0 * std::numbers::pi / 65536.0);
-    double s = std::sin(turn), c = std::cos(turn);
+// The corners in units, from the true shapes (not the game's rounded table)
+// and exact quarter turns.
+std::vector<Point> TrueCorners(const Piece& piece) {
+    const long double r = std::sqrt(2.0L), h = r / 2;
+    static std::vector<Point> shapes[5];
+    if (shapes[0].empty()) {
+        shapes[LargeTriangle] = {{0, 0}, {2, 0}, {0, 2}};
+        shapes[MediumTriangle] = {{0, 0}, {r, 0}, {0, r}};
+        shapes[Square] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        shapes[Parallelogram] = {{0, h}, {h, 0}, {h, 2 * h}, {0, 3 * h}};
+        shapes[SmallTriangle] = {{0, 0}, {1, 0}, {0, 1}};
+    }
+    const std::vector<Point>& shape = shapes[piece.kind];
+    Point centre{0, 0};
+    for (Point v : shape) {
+        centre.x += v.x / shape.size();
+        centre.y += v.y / shape.size();
+    }
+    static const long double sines[8] = {0, h, 1, h, 0, -h, -1, -h};
+    int step = ((piece.angle / 8192) % 8 + 8) % 8;
+    long double s = sines[step], c = sines[(step + 2) % 8];
     std::vector<Point> corners;
-    for (int v = 0; v < shape.vertexCount; v++) {
-        double dx = shape.vertices[v][0] - shape.centreX;
-        double dy = shape.vertices[v][1] - shape.centreY;
+    for (Point v : shape) {
+        long double dx = v.x - centre.x, dy = v.y - centre.y;
         if (piece.flipped) dx = -dx;
         corners.push_back({piece.x + dx * c + dy * s, piece.y + dy * c - dx * s});
     }
     return corners;
 }
 
-// Separating axes over the edge normals of both convex pieces; pieces that
-// merely touch (within the tolerance) do not overlap.
-bool Overlap(const std::vector<Point>& a, const std::vector<Point>& b, double tolerance) {
-    for (const std::vector<Point>* poly : {&a, &b}) {
-        size_t n = poly->size();
-        for (size_t i = 0; i < n; i++) {
-            Point p = (*poly)[i], q = (*poly)[(i + 1) % n];
-            double nx = p.y - q.y, ny = q.x - p.x;
-            double length = std::hypot(nx, ny);
-            nx /= length;
-            ny /= length;
-            double minA = 1e9, maxA = -1e9, minB = 1e9, maxB = -1e9;
-            for (Point r : a) {
-                minA = std::fmin(minA, r.x * nx + r.y * ny);
-                maxA = std::fmax(maxA, r.x * nx + r.y * ny);
-            }
-            for (Point r : b) {
-                minB = std::fmin(minB, r.x * nx + r.y * ny);
-                maxB = std::fmax(maxB, r.x * nx + r.y * ny);
-            }
-            if (maxA <= minB + tolerance || maxB <= minA + tolerance) return false;
+// The (p, q) within `tolerance` of 2 * value, if there is one with a small q.
+bool NearestExact(long double value, long double tolerance, Exact* out) {
+    const long double r = std::sqrt(2.0L);
+    for (int q = -64; q <= 64; q++) {
+        long double rest = 2 * value - q * r;
+        long double p = std::round(rest);
+        if (std::fabs(rest - p) <= 2 * tolerance) {
+            *out = {(int64_t)p, q};
+            return true;
         }
+    }
+    return false;
+}
+
+// Our figures are computed exactly and stored to the last bit of a double.
+constexpr long double EXACT_TOLERANCE = 1e-9L;
+
+// False when some corner is off the lattice: the figure was not built from
+// exact corners (or was damaged).
+bool MakeExact(const Figure& figure, ExactFigure* out) {
+    out->clear();
+    Point origin = TrueCorners(figure.pieces[0])[0];
+    for (const Piece& piece : figure.pieces) {
+        ExactPiece exact{};
+        std::vector<Point> corners = TrueCorners(piece);
+        exact.count = (int)corners.size();
+        for (int i = 0; i < exact.count; i++) {
+            if (!NearestExact(corners[i].x - origin.x, EXACT_TOLERANCE, &exact.corners[i].x) ||
+                !NearestExact(corners[i].y - origin.y, EXACT_TOLERANCE, &exact.corners[i].y))
+                return false;
+        }
+        out->push_back(exact);
     }
     return true;
 }
 
-TEST(FigureData, CountsCoverTheTableAndEveryGroupKeepsAFigure) {
-    int sum = 0;
-    for (int g = 0; g < 6; g++) sum += FigureGroupCounts[g];
-    EXPECT_EQ(sum, FigureDataCount);
-    const int names[6] = {309, 310, 311, 313, 312, 314};
-    int index = 0;
-    for (int g = 0; g < 6; g++) {
-        EXPECT_EQ(FigureGroupNameStrings[g], names[g]);
-        int kept = 0;
-        for (int i = 0; i < FigureGroupCounts[g]; i++, index++) kept += AllAnglesSnapped(FigureData[index]);
-        EXPECT_GE(kept, 1) << GroupNames[g] << " would be empty after the filter";
+// With all edges at multiples of 45 degrees, two convex pieces are apart
+// exactly when one of the axes x, y, x + y, x - y separates them.
+Exact Project(const ExactPoint& p, int axis) {
+    switch (axis) {
+    case 0: return p.x;
+    case 1: return p.y;
+    case 2: return p.x + p.y;
+    default: return p.x - p.y;
     }
 }
 
-TEST(FigureData, EveryFigureHoldsTheSevenPiecesInRange) {
-    for (const NamedFigure& f : AllFigures()) {
-        SCOPED_TRACE(f.name);
-        int kinds[5] = {0, 0, 0, 0, 0};
-        for (const Piece& piece : f.figure->pieces) {
-            ASSERT_GE(piece.kind, 0);
-            ASSERT_LE(piece.kind, 4);
-            kinds[piece.kind]++;
-            EXPECT_TRUE(piece.flipped == 0 || (piece.flipped == 1 && piece.kind == Parallelogram));
-            const uint8_t zero[7] = {0, 0, 0, 0, 0, 0, 0};
-            EXPECT_EQ(std::memcmp(piece.padding, zero, 7), 0);
-            EXPECT_EQ(piece.angle % 2048, 0);
-            EXPECT_GE(piece.angle, 0);
-            EXPECT_LE(piece.angle, 65536);
-            EXPECT_GE(piece.x, 0.18);
-            EXPECT_LE(piece.x, 7.40);
-            EXPECT_GE(piece.y, 0.30);
-            EXPECT_LE(piece.y, 7.65);
+bool ExactOverlap(const ExactPiece& a, const ExactPiece& b) {
+    for (int axis = 0; axis < 4; axis++) {
+        Exact minA = Project(a.corners[0], axis), maxA = minA, minB = Project(b.corners[0], axis), maxB = minB;
+        for (int i = 1; i < a.count; i++) {
+            Exact v = Project(a.corners[i], axis);
+            if (Compare(v, minA) < 0) minA = v;
+            if (Compare(v, maxA) > 0) maxA = v;
         }
-        EXPECT_EQ(kinds[LargeTriangle], 2);
-        EXPECT_EQ(kinds[MediumTriangle], 1);
-        EXPECT_EQ(kinds[Square], 1);
-        EXPECT_EQ(kinds[Parallelogram], 1);
-        EXPECT_EQ(kinds[SmallTriangle], 2);
+        for (int i = 1; i < b.count; i++) {
+            Exact v = Project(b.corners[i], axis);
+            if (Compare(v, minB) < 0) minB = v;
+            if (Compare(v, maxB) > 0) maxB = v;
+        }
+        if (Compare(maxA, minB) <= 0 || Compare(maxB, minA) <= 0) return false;
     }
+    return true;
 }
 
-TEST(FigureData, KeptFiguresFitThePlayFieldWithoutOverlaps) {
-    for (const NamedFigure& f : AllFigures()) {
-        if (!f.kept) continue;
-        SCOPED_TRACE(f.name);
-        std::vector<Point> corners[7];
-        double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+// An edge lies on one of four families of lines; along the line it is an
+// interval of a coordinate that changes along it.
+struct ExactEdge {
+    int family;  // 0 horizontal, 1 vertical, 2 x - y constant, 3 x + y constant
+    Exact line;
+    Exact from, to;  // from < to
+};
+
+ExactEdge EdgeOf(ExactPoint a, ExactPoint b) {
+    ExactEdge e{};
+    Exact dx = b.x - a.x, dy = b.y - a.y;
+    if (Sign(dy) == 0) {
+        e = {0, a.y, a.x, b.x};
+    } else if (Sign(dx) == 0) {
+        e = {1, a.x, a.y, b.y};
+    } else if (dx == dy) {
+        e = {2, a.x - a.y, a.x, b.x};
+    } else {
+        e = {3, a.x + a.y, a.x, b.x};
+    }
+    if (Compare(e.from, e.to) > 0) std::swap(e.from, e.to);
+    return e;
+}
+
+bool ShareEdge(const ExactPiece& a, const ExactPiece& b) {
+    for (int i = 0; i < a.count; i++) {
+        ExactEdge ea = EdgeOf(a.corners[i], a.corners[(i + 1) % a.count]);
+        for (int j = 0; j < b.count; j++) {
+            ExactEdge eb = EdgeOf(b.corners[j], b.corners[(j + 1) % b.count]);
+            if (ea.family != eb.family || !(ea.line == eb.line)) continue;
+            Exact lo = Compare(ea.from, eb.from) > 0 ? ea.from : eb.from;
+            Exact hi = Compare(ea.to, eb.to) < 0 ? ea.to : eb.to;
+            if (Compare(hi, lo) > 0) return true;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// The checks. Each gives "" for a sound figure, else what is wrong.
+
+std::string CheckPieces(const Figure& figure) {
+    int kinds[5] = {0, 0, 0, 0, 0};
+    for (const Piece& piece : figure.pieces) {
+        if (piece.kind < 0 || piece.kind > 4) return "a piece of kind " + std::to_string(piece.kind);
+        kinds[piece.kind]++;
+        if (piece.flipped != 0 && !(piece.flipped == 1 && piece.kind == Parallelogram))
+            return "a flipped piece other than the parallelogram";
+        for (uint8_t byte : piece.padding) {
+            if (byte != 0) return "padding bytes are not zero";
+        }
+        if (piece.angle % 8192 != 0 || piece.angle < 0 || piece.angle > 65536)
+            return "an angle of " + std::to_string(piece.angle);
+        if (piece.x < 0.18 || piece.x > 7.40 || piece.y < 0.30 || piece.y > 7.65) return "a piece outside the stored range";
+    }
+    const int wanted[5] = {2, 1, 1, 1, 2};
+    for (int k = 0; k < 5; k++) {
+        if (kinds[k] != wanted[k]) return "wrong number of pieces of kind " + std::to_string(k);
+    }
+    return "";
+}
+
+std::string CheckExactLayout(const Figure& figure) {
+    ExactFigure exact;
+    if (!MakeExact(figure, &exact)) return "corners are not exact";
+    for (int i = 0; i < 7; i++) {
+        for (int j = i + 1; j < 7; j++) {
+            if (ExactOverlap(exact[i], exact[j]))
+                return "pieces " + std::to_string(i) + " and " + std::to_string(j) + " overlap";
+        }
+    }
+    bool reached[7] = {true};
+    for (int round = 0; round < 7; round++) {
         for (int i = 0; i < 7; i++) {
-            corners[i] = Corners(f.figure->pieces[i]);
-            for (Point p : corners[i]) {
-                left = std::fmin(left, p.x);
-                right = std::fmax(right, p.x);
-                top = std::fmin(top, p.y);
-                bottom = std::fmax(bottom, p.y);
+            for (int j = 0; j < 7 && reached[i]; j++) {
+                if (!reached[j] && ShareEdge(exact[i], exact[j])) reached[j] = true;
             }
         }
-        for (int i = 0; i < 7; i++) {
-            for (int j = i + 1; j < 7; j++) EXPECT_FALSE(Overlap(corners[i], corners[j], f.overlapTolerance)) << i << " and " << j;
+    }
+    for (int i = 0; i < 7; i++) {
+        if (!reached[i]) return "piece " + std::to_string(i) + " is not joined to the rest by an edge";
+    }
+    return "";
+}
+
+// The given figures were placed by hand to six decimals: their pieces slide
+// along each other's edges by any amount, so they are off the lattice. They
+// are checked in floating point, allowing for the rounding of the six
+// decimals and nothing more.
+constexpr long double GIVEN_TOLERANCE = 1.5e-6L;
+
+// The widest gap between the two convex pieces over their edge normals:
+// > 0 apart, < 0 overlapping by that much.
+long double Separation(const std::vector<Point>& a, const std::vector<Point>& b) {
+    long double best = -1e9L;
+    for (const std::vector<Point>* poly : {&a, &b}) {
+        size_t n = poly->size();
+        for (size_t i = 0; i < n; i++) {
+            Point p = (*poly)[i], q = (*poly)[(i + 1) % n];
+            long double nx = p.y - q.y, ny = q.x - p.x, length = std::hypot(nx, ny);
+            long double minA = 1e9L, maxA = -1e9L, minB = 1e9L, maxB = -1e9L;
+            for (Point r : a) {
+                minA = std::min(minA, (r.x * nx + r.y * ny) / length);
+                maxA = std::max(maxA, (r.x * nx + r.y * ny) / length);
+            }
+            for (Point r : b) {
+                minB = std::min(minB, (r.x * nx + r.y * ny) / length);
+                maxB = std::max(maxB, (r.x * nx + r.y * ny) / length);
+            }
+            best = std::max(best, std::max(minB - maxA, minA - maxB));
         }
-        // The play field is 240 x 268 pixels at 34 a unit.
-        EXPECT_LE((right - left) * PLAY_SCALE, 240.0);
-        EXPECT_LE((bottom - top) * PLAY_SCALE, 268.0);
+    }
+    return best;
+}
+
+std::string CheckGivenLayout(const Figure& figure) {
+    std::vector<Point> corners[7];
+    for (int i = 0; i < 7; i++) corners[i] = TrueCorners(figure.pieces[i]);
+    bool reached[7] = {true};
+    for (int i = 0; i < 7; i++) {
+        for (int j = i + 1; j < 7; j++) {
+            if (Separation(corners[i], corners[j]) < -GIVEN_TOLERANCE)
+                return "pieces " + std::to_string(i) + " and " + std::to_string(j) + " overlap";
+        }
+    }
+    // Joined: touching within the tolerance. The given first figure balances
+    // its square on the tip of a triangle, so a corner counts here.
+    for (int round = 0; round < 7; round++) {
+        for (int i = 0; i < 7; i++) {
+            for (int j = 0; j < 7; j++) {
+                if (reached[i] && !reached[j] && Separation(corners[i], corners[j]) <= GIVEN_TOLERANCE) reached[j] = true;
+            }
+        }
+    }
+    for (int i = 0; i < 7; i++) {
+        if (!reached[i]) return "piece " + std::to_string(i) + " does not touch the rest";
+    }
+    return "";
+}
+
+// Every pixel the painter can touch lies within the corners' bounding box.
+PixelRect PixelBounds(const Figure& figure, int scale) {
+    PixelRect r = {1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
+    for (const Piece& piece : figure.pieces) {
+        PixelPoint points[4];
+        int count = PiecePolygon(piece, scale, true, points);
+        for (int i = 0; i < count; i++) {
+            r.left = std::min(r.left, points[i].x);
+            r.top = std::min(r.top, points[i].y);
+            r.right = std::max(r.right, points[i].x);
+            r.bottom = std::max(r.bottom, points[i].y);
+        }
+    }
+    return r;
+}
+
+std::string CheckFits(const Figure& figure) {
+    PixelRect field = PixelBounds(FitFigure(figure, PLAY_SCALE, FIELD_WIDTH, FIELD_HEIGHT), PLAY_SCALE);
+    if (field.left < 0 || field.top < 0 || field.right > FIELD_WIDTH - 1 || field.bottom > FIELD_HEIGHT - 1)
+        return "leaves the play field";
+    PixelRect thumb = PixelBounds(FitFigure(figure, THUMB_SCALE, THUMB_CELL, THUMB_CELL), THUMB_SCALE);
+    if (thumb.left < 0 || thumb.top < 0 || thumb.right > THUMB_CELL - 1 || thumb.bottom > THUMB_CELL - 1)
+        return "leaves its thumbnail cell";
+    return "";
+}
+
+// The player's pieces (piece i has the kind of row i of the start layout)
+// set on the silhouette's places; bit 0 of `swaps` exchanges the two large
+// triangles' places, bit 1 the two small ones'.
+Figure PiecesOnPlaces(const Figure& target, int swaps) {
+    std::vector<int> places[5];
+    for (int t = 0; t < 7; t++) places[target.pieces[t].kind].push_back(t);
+    if (swaps & 1) std::reverse(places[LargeTriangle].begin(), places[LargeTriangle].end());
+    if (swaps & 2) std::reverse(places[SmallTriangle].begin(), places[SmallTriangle].end());
+    Figure pieces = StartLayout;
+    size_t taken[5] = {0, 0, 0, 0, 0};
+    for (Piece& piece : pieces.pieces) {
+        if (taken[piece.kind] >= places[piece.kind].size()) return StartLayout;
+        const Piece& place = target.pieces[places[piece.kind][taken[piece.kind]++]];
+        piece.x = place.x;
+        piece.y = place.y;
+        piece.angle = place.angle;
+        piece.flipped = place.flipped;
+    }
+    return pieces;
+}
+
+bool SolvedWith(const Figure& pieces) {
+    game.pieces = pieces;
+    return IsSolved();
+}
+
+// The game's own solved test, on the pixel outlines the player produces.
+std::string CheckSolvedInGame(const Figure& figure) {
+    ResetGame();
+    game.target = FitFigure(figure, PLAY_SCALE, FIELD_WIDTH, FIELD_HEIGHT);
+    BuildTargetOutline(PLAY_SCALE);
+    for (int swaps = 0; swaps < 4; swaps++) {
+        Figure placed = PiecesOnPlaces(game.target, swaps);
+        if (!SolvedWith(placed)) return "not solved with the pieces on their places (swaps " + std::to_string(swaps) + ")";
+        for (int i = 0; i < 7; i++) {
+            const double step = 1.0 / PLAY_SCALE;
+            const double shifts[4][2] = {{step, 0}, {-step, 0}, {0, step}, {0, -step}};
+            for (const double* shift : shifts) {
+                Figure moved = placed;
+                moved.pieces[i].x += shift[0];
+                moved.pieces[i].y += shift[1];
+                if (!SolvedWith(moved)) return "not solved with piece " + std::to_string(i) + " one pixel off";
+            }
+        }
+    }
+    if (SolvedWith(StartLayout)) return "solved by the start layout";
+    return "";
+}
+
+// The covered area sampled on a fine grid in each of the eight turns and
+// their mirror images, moved to the origin: two figures with the same
+// silhouette share a sample set whatever their pieces.
+typedef std::vector<int32_t> SampleSet;
+
+bool Inside(const std::vector<Point>& poly, long double x, long double y) {
+    int sign = 0;
+    for (size_t i = 0; i < poly.size(); i++) {
+        Point a = poly[i], b = poly[(i + 1) % poly.size()];
+        long double c = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+        int s = c > 0 ? 1 : -1;
+        if (sign == 0) sign = s;
+        if (s != sign) return false;
+    }
+    return true;
+}
+
+std::vector<SampleSet> SilhouetteSamples(const Figure& figure) {
+    constexpr int PER_UNIT = 16;
+    const long double h = std::sqrt(2.0L) / 2;
+    static const long double cosines[8] = {1, h, 0, -h, -1, -h, 0, h};
+    std::vector<SampleSet> sets;
+    for (int turn = 0; turn < 8; turn++) {
+        long double c = cosines[turn], s = cosines[(turn + 6) % 8];
+        for (int mirror : {1, -1}) {
+            std::vector<Point> polys[7];
+            long double minX = 1e9L, minY = 1e9L;
+            for (int i = 0; i < 7; i++) {
+                for (Point p : TrueCorners(figure.pieces[i])) {
+                    Point q = {mirror * p.x * c - p.y * s, mirror * p.x * s + p.y * c};
+                    polys[i].push_back(q);
+                    minX = std::min(minX, q.x);
+                    minY = std::min(minY, q.y);
+                }
+            }
+            SampleSet samples;
+            for (std::vector<Point>& poly : polys) {
+                long double x0 = 1e9L, y0 = 1e9L, x1 = -1e9L, y1 = -1e9L;
+                for (Point& p : poly) {
+                    p.x -= minX;
+                    p.y -= minY;
+                    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+                }
+                // Off-centre sample points never fall on an edge.
+                for (int i = (int)(x0 * PER_UNIT) - 1; i <= (int)(x1 * PER_UNIT) + 1; i++) {
+                    for (int j = (int)(y0 * PER_UNIT) - 1; j <= (int)(y1 * PER_UNIT) + 1; j++) {
+                        if (Inside(poly, (i + 0.37L) / PER_UNIT, (j + 0.61L) / PER_UNIT)) samples.push_back(i * 4096 + j);
+                    }
+                }
+            }
+            std::sort(samples.begin(), samples.end());
+            sets.push_back(samples);
+        }
+    }
+    return sets;
+}
+
+// Pairs of figures with the same silhouette, moved, turned or mirrored.
+std::vector<std::pair<int, int>> Copies(const std::vector<const Figure*>& figures) {
+    std::map<SampleSet, int> first;
+    std::vector<std::pair<int, int>> copies;
+    for (int i = 0; i < (int)figures.size(); i++) {
+        std::vector<SampleSet> sets = SilhouetteSamples(*figures[i]);
+        for (const SampleSet& set : sets) {
+            auto found = first.find(set);
+            if (found != first.end() && found->second != i) {
+                copies.push_back({found->second, i});
+                break;
+            }
+        }
+        for (const SampleSet& set : sets) first.emplace(set, i);
+    }
+    return copies;
+}
+
+// ---------------------------------------------------------------------------
+
+std::vector<LibraryFigure> Library() {
+    static LibraryFigure all[4096];
+    int count = ListLibraryFigures(all, 4096);
+    return std::vector<LibraryFigure>(all, all + count);
+}
+
+std::string Label(const LibraryFigure& f) {
+    return std::string(GroupTitle(f.group)) + " " + std::to_string(f.number) + " \"" + f.name + "\"";
+}
+
+// The first figure of the data is given with six decimals, as are the two
+// fixed layouts.
+bool IsGivenFigure(const Figure* figure) { return figure == &FigureData[0]; }
+
+TEST(FigureLibrary, EveryFigureIsSound) {
+    for (const LibraryFigure& f : Library()) {
+        SCOPED_TRACE(Label(f));
+        EXPECT_EQ(CheckPieces(*f.figure), "");
+        EXPECT_EQ(IsGivenFigure(f.figure) ? CheckGivenLayout(*f.figure) : CheckExactLayout(*f.figure), "");
+        EXPECT_EQ(CheckFits(*f.figure), "");
     }
 }
 
-// The solved test joins the player's outline with the figure's: a figure
-// whose own outline does not cancel against itself could never be solved.
-TEST(FigureData, OutlineOfAFigureAndItsCopyCancels) {
-    for (const NamedFigure& f : AllFigures()) {
-        if (!f.kept) continue;
-        SCOPED_TRACE(f.name);
-        Figure fitted = FitFigure(*f.figure, PLAY_SCALE, 240, 268);
-        OutlineEntry entries[2 * OUTLINE_CAPACITY];
-        int count = BuildOutline(fitted, PLAY_SCALE, true, entries);
-        ASSERT_GE(count, 3);
-        ASSERT_LE(count, OUTLINE_CAPACITY);
-        int copyCount = BuildOutline(fitted, PLAY_SCALE, true, entries + count);
-        ASSERT_EQ(copyCount, count);
-        for (int i = 0; i < 2 * count; i++) entries[i].state = Pending;
-        EXPECT_EQ(ReduceSegments(entries, 2 * count), 0);
+TEST(FigureLibrary, TheGameCallsEveryFigureSolvedWhenCovered) {
+    for (const LibraryFigure& f : Library()) {
+        SCOPED_TRACE(Label(f));
+        EXPECT_EQ(CheckSolvedInGame(*f.figure), "");
     }
 }
 
+TEST(FigureLibrary, NoTwoFiguresShareASilhouette) {
+    std::vector<LibraryFigure> library = Library();
+    std::vector<const Figure*> figures;
+    for (const LibraryFigure& f : library) figures.push_back(f.figure);
+    for (auto [a, b] : Copies(figures)) ADD_FAILURE() << Label(library[b]) << " copies " << Label(library[a]);
+}
+
+// Only the given first Human figure is dropped by the filter; every other
+// figure of the data is offered.
+TEST(FigureLibrary, OnlyTheGivenHumanFigureIsDropped) {
+    int index = 0, dropped = 0;
+    for (int g = 0; g < 6; g++) {
+        for (int i = 0; i < FigureGroupCounts[g]; i++, index++) {
+            bool kept = true;
+            for (const Piece& piece : FigureData[index].pieces) kept = kept && piece.angle % 8192 == 0;
+            if (kept) continue;
+            dropped++;
+            EXPECT_EQ(g, 3) << FigureDataNames[index];
+            EXPECT_EQ(i, 0) << FigureDataNames[index];
+            EXPECT_EQ(CheckPieces(FigureData[index]).find("an angle"), 0u) << "only its angle may be off";
+        }
+    }
+    EXPECT_EQ(dropped, 1);
+}
+
+TEST(FigureLibrary, CountsAndNamesCoverTheTable) {
+    int sum = 0;
+    const int names[6] = {309, 310, 311, 313, 312, 314};
+    for (int g = 0; g < 6; g++) {
+        sum += FigureGroupCounts[g];
+        EXPECT_EQ(FigureGroupNameStrings[g], names[g]);
+    }
+    EXPECT_EQ(sum, FigureDataCount);
+    for (int i = 0; i < FigureDataCount; i++) EXPECT_GT(strlen(FigureDataNames[i]), 0u) << i;
+}
+
+// ---------------------------------------------------------------------------
+// Each check against a figure built to break it. The fixture is a 4 x 2
+// rectangle of the seven pieces, stored as the authoring tool writes it.
+
+Figure Rectangle() {
+    return Figure{{{0, {0}, 2.1666666666666665, 3.6666666666666665, 0, LargeTriangle},
+                   {0, {0}, 2.8333333333333335, 4.333333333333333, 32768, LargeTriangle},
+                   {0, {0}, 4.5, 3.3333333333333335, 24576, MediumTriangle},
+                   {0, {0}, 4.0, 4.0, 8192, Parallelogram},
+                   {0, {0}, 5.166666666666667, 3.6666666666666665, 32768, SmallTriangle},
+                   {0, {0}, 3.8333333333333335, 4.666666666666667, 16384, SmallTriangle},
+                   {0, {0}, 5.0, 4.5, 0, Square}}};
+}
+constexpr int SQUARE = 6;
+
+TEST(FigureChecks, ASoundFigurePassesThemAll) {
+    Figure f = Rectangle();
+    EXPECT_EQ(CheckPieces(f), "");
+    EXPECT_EQ(CheckExactLayout(f), "");
+    EXPECT_EQ(CheckGivenLayout(f), "");
+    EXPECT_EQ(CheckFits(f), "");
+    EXPECT_EQ(CheckSolvedInGame(f), "");
+}
+
+TEST(FigureChecks, BrokenFiguresAreRefused) {
+    struct Case {
+        const char* what;
+        void (*breakIt)(Figure& f);
+        std::string (*check)(const Figure& f);
+        const char* expected;  // start of the message
+    };
+    const Case cases[] = {
+        {"a flipped small triangle", [](Figure& f) { f.pieces[4].flipped = 1; }, CheckPieces, "a flipped piece"},
+        {"a third large triangle", [](Figure& f) { f.pieces[2].kind = LargeTriangle; }, CheckPieces, "wrong number"},
+        {"an angle off 45 degrees", [](Figure& f) { f.pieces[0].angle = 2048; }, CheckPieces, "an angle"},
+        {"an angle of -8192", [](Figure& f) { f.pieces[0].angle = -8192; }, CheckPieces, "an angle"},
+        {"a piece out of the stored range", [](Figure& f) { f.pieces[0].x = 7.5; }, CheckPieces, "a piece outside"},
+        {"a piece nudged off the lattice", [](Figure& f) { f.pieces[SQUARE].x += 1e-4; }, CheckExactLayout,
+         "corners are not exact"},
+        {"the square pushed into the parallelogram", [](Figure& f) { f.pieces[SQUARE].x -= 0.5; },
+         CheckExactLayout, "pieces 3 and 6 overlap"},
+        {"the square set apart", [](Figure& f) { f.pieces[SQUARE].x += 2; }, CheckExactLayout, "piece 6 is not joined"},
+        {"the square touching at a corner only",
+         [](Figure& f) {
+             f.pieces[SQUARE].x += 1;
+             f.pieces[SQUARE].y += 1;
+         },
+         CheckExactLayout, "piece 6 is not joined"},
+        {"the square pushed in, given figure", [](Figure& f) { f.pieces[SQUARE].x -= 2e-6; }, CheckGivenLayout,
+         "pieces 3 and 6 overlap"},
+        {"the square set apart, given figure",
+         [](Figure& f) {
+             f.pieces[SQUARE].x += 2e-6;
+             f.pieces[SQUARE].y += 2e-6;
+         },
+         CheckGivenLayout, "piece 6 does not touch"},
+        // 7.06 units fill the field; the thumbnail's 8 units are never the
+        // tighter limit.
+        {"too wide for the play field", [](Figure& f) { f.pieces[SQUARE].x += 3.5; }, CheckFits, "leaves the play field"},
+        {"too tall for the play field", [](Figure& f) { f.pieces[SQUARE].y += 6.5; }, CheckFits, "leaves the play field"},
+        {"the start layout itself", [](Figure& f) { f = StartLayout; }, CheckSolvedInGame, "solved by the start layout"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Figure f = Rectangle();
+        c.breakIt(f);
+        EXPECT_EQ(c.check(f).rfind(c.expected, 0), 0u) << c.check(f);
+    }
+}
+
+// The rectangle turned a quarter turn about a point, and mirrored.
+Figure Turned(const Figure& f) {
+    Figure t = f;
+    for (Piece& p : t.pieces) {
+        double x = p.x;
+        p.x = 4 + (p.y - 4);
+        p.y = 4 - (x - 4);
+        p.angle = (p.angle + 16384) % 65536;
+    }
+    return t;
+}
+
+Figure Mirrored(const Figure& f) {
+    Figure m = f;
+    for (Piece& p : m.pieces) {
+        p.x = 8 - p.x;
+        // A mirror turns every piece the other way. The parallelogram's
+        // mirror image is its flipped self; a right triangle's is itself
+        // turned a quarter turn back; the square's is itself.
+        int angle = -p.angle;
+        if (p.kind == Parallelogram) p.flipped ^= 1;
+        if (p.kind == LargeTriangle || p.kind == MediumTriangle || p.kind == SmallTriangle) angle -= 16384;
+        p.angle = (angle % 65536 + 65536) % 65536;
+    }
+    return m;
+}
+
+TEST(FigureChecks, CopiesAreFoundMovedTurnedOrMirrored) {
+    Figure base = Rectangle();
+    Figure moved = base;
+    for (Piece& p : moved.pieces) p.x += 0.5;
+    Figure other = base;  // the square at the other end: a new silhouette
+    other.pieces[SQUARE].x -= 4;
+    // The triangles' right angles lie elsewhere when mirrored; check the
+    // mirror really is a figure of the same pieces first.
+    ASSERT_EQ(CheckExactLayout(Mirrored(base)), "");
+    ASSERT_EQ(CheckExactLayout(Turned(base)), "");
+    struct Case {
+        const char* what;
+        Figure figure;
+        bool copy;
+    };
+    const Case cases[] = {
+        {"moved", moved, true},
+        {"turned", Turned(base), true},
+        {"mirrored", Mirrored(base), true},
+        {"turned and mirrored", Mirrored(Turned(base)), true},
+        {"another silhouette", other, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Copies({&base, &c.figure}).size(), c.copy ? 1u : 0u);
+    }
+}
+
+// The given figures keep their six decimals exactly as they were given.
 struct Row {
     int32_t kind;
     uint8_t flipped;
@@ -220,7 +678,6 @@ TEST(FigureData, GivenFiguresAreStoredAsGiven) {
         {LargeTriangle, 0, 4.354118, 4.422353, 8192}, {LargeTriangle, 0, 3.418235, 5.355882, 57344},
         {MediumTriangle, 0, 2.471176, 3.441765, 0}, {Square, 0, 3.412941, 3.682941, 8192},
         {Parallelogram, 0, 2.345882, 4.758235, 32768}};
-    ASSERT_GE(FigureGroupCounts[0], 1);
     {
         SCOPED_TRACE("Free 1");
         ExpectRows(FigureData[0], freeOne);
@@ -230,7 +687,6 @@ TEST(FigureData, GivenFiguresAreStoredAsGiven) {
         int human = FigureGroupCounts[0] + FigureGroupCounts[1] + FigureGroupCounts[2];
         ASSERT_GE(FigureGroupCounts[3], 2);
         ExpectRows(FigureData[human], humanOne);
-        EXPECT_FALSE(AllAnglesSnapped(FigureData[human]));
     }
     {
         SCOPED_TRACE("StartLayout");
@@ -248,6 +704,17 @@ TEST(FigureData, DemoFigureMatchesTheStartLayoutPieceByPiece) {
     for (int i = 0; i < 7; i++) {
         EXPECT_EQ(DemoFigure.pieces[i].kind, StartLayout.pieces[i].kind) << i;
         EXPECT_EQ((DemoFigure.pieces[i].angle - StartLayout.pieces[i].angle) % 4096, 0) << i;
+    }
+    EXPECT_EQ(CheckPieces(StartLayout), "");
+    EXPECT_EQ(CheckPieces(DemoFigure), "");
+    // The demo square was placed by pixels: its pieces overlap by up to 0.4
+    // pixels, which nobody sees; the start layout's pieces lie apart.
+    for (int i = 0; i < 7; i++) {
+        for (int j = i + 1; j < 7; j++) {
+            EXPECT_GT(Separation(TrueCorners(StartLayout.pieces[i]), TrueCorners(StartLayout.pieces[j])), 0) << i << j;
+            EXPECT_GT(Separation(TrueCorners(DemoFigure.pieces[i]), TrueCorners(DemoFigure.pieces[j])),
+                      -0.5L / PLAY_SCALE) << i << j;
+        }
     }
 }
 

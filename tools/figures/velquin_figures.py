@@ -1,13 +1,12 @@
 #!/usr/bin/python3
-"""Velquin figure tool: checks the figures of figures.txt exactly, writes
-core/figure_data.cpp, draws contact sheets and solves silhouettes.
+"""Velquin figure tool: checks the figures of library/*.txt exactly, writes
+core/figure_data.cpp and solves drawn silhouettes.
 
   velquin_figures.py check              check every figure, print a summary
-  velquin_figures.py generate           check, then write core/figure_data.cpp
-  velquin_figures.py sheet GROUP OUT [grey]
-                                        contact sheet PNG of one group (needs PIL);
-                                        grey draws silhouettes, as the player sees them
+  velquin_figures.py generate [OUT]     check, then write core/figure_data.cpp (or OUT)
   velquin_figures.py solve FILE         cover drawn silhouettes with the pieces
+
+The contact sheets are drawn by the game's own painter: build/velquin-sheet.
 
 With pieces at multiples of 45 degrees every corner has coordinates a + b*sqrt(2)
 with rational a and b, so overlap, contact and bounds are decided exactly.
@@ -22,7 +21,8 @@ from fractions import Fraction
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-SOURCE = os.path.join(HERE, "figures.txt")
+# The library, one file or more a group, read in the order of their names.
+LIBRARY = os.path.join(HERE, "library")
 OUTPUT = os.path.join(ROOT, "core", "figure_data.cpp")
 
 
@@ -258,6 +258,14 @@ def read_figures(path):
     return figures
 
 
+def read_library(folder):
+    figures = []
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(".txt"):
+            figures += read_figures(os.path.join(folder, name))
+    return figures
+
+
 # Play field: 240 x 268 pixels at 34 pixels a unit; positions in the data
 # must lie in these ranges.
 MAX_WIDTH = Fraction(7)
@@ -331,7 +339,8 @@ def share_edge(a, b):
 def silhouette_keys(fig, step=0.05):
     """The covered area sampled on a fine grid, once for each of the eight
     turns and their mirror images, each moved to the origin: two figures
-    with the same silhouette share a key whatever their pieces."""
+    with the same silhouette share a key whatever their pieces. A key holds,
+    row by row, the runs of covered samples."""
     polys = [float_corners(pc) for pc in fig.pieces]
     keys = set()
     for k in range(8):
@@ -341,17 +350,36 @@ def silhouette_keys(fig, step=0.05):
             turned = [[(x * mirror * c + y * s, y * c - x * mirror * s) for x, y in poly] for poly in polys]
             mx = min(p[0] for poly in turned for p in poly)
             my = min(p[1] for poly in turned for p in poly)
-            cells = set()
+            rows = {}
             for poly in turned:
                 poly = [(x - mx, y - my) for x, y in poly]
-                x0, y0 = min(p[0] for p in poly), min(p[1] for p in poly)
-                x1, y1 = max(p[0] for p in poly), max(p[1] for p in poly)
-                for i in range(int(x0 / step) - 1, int(x1 / step) + 2):
-                    for j in range(int(y0 / step) - 1, int(y1 / step) + 2):
-                        # Off-centre samples never fall on an edge.
-                        if inside(poly, ((i + 0.37) * step, (j + 0.61) * step)):
-                            cells.add((i, j))
-            keys.add(frozenset(cells))
+                n = len(poly)
+                y0, y1 = min(p[1] for p in poly), max(p[1] for p in poly)
+                for j in range(int(y0 / step) - 1, int(y1 / step) + 2):
+                    # Off-centre samples never fall on an edge.
+                    ys = (j + 0.61) * step
+                    xs = []
+                    for i in range(n):
+                        (ax, ay), (bx, by) = poly[i], poly[(i + 1) % n]
+                        if (ay <= ys) != (by <= ys):
+                            xs.append(ax + (ys - ay) * (bx - ax) / (by - ay))
+                    if len(xs) < 2:
+                        continue
+                    first = math.ceil(min(xs) / step - 0.37)
+                    last = math.floor(max(xs) / step - 0.37)
+                    if first <= last:
+                        rows.setdefault(j, []).append((first, last))
+            key = []
+            for j in sorted(rows):
+                runs = sorted(rows[j])
+                merged = [list(runs[0])]
+                for a, b in runs[1:]:
+                    if a <= merged[-1][1] + 1:
+                        merged[-1][1] = max(merged[-1][1], b)
+                    else:
+                        merged.append([a, b])
+                key.append((j, tuple(tuple(r) for r in merged)))
+            keys.add(tuple(key))
     return keys
 
 
@@ -431,12 +459,12 @@ def check(figures):
                         err("pieces %d and %d overlap" % (i + 1, j + 1))
         keys = silhouette_keys(fig)
         for key in keys:
-            other = seen.get((fig.group, key))
+            other = seen.get(key)
             if other and other is not fig:
-                err("has the silhouette of \"%s\", turned or mirrored" % other.name)
+                err("has the silhouette of %s \"%s\", moved, turned or mirrored" % (GROUPS[other.group], other.name))
                 break
         for key in keys:
-            seen[(fig.group, key)] = fig
+            seen[key] = fig
         for pc in fig.pieces:
             if not (X_RANGE[0] <= pc.x <= X_RANGE[1] and Y_RANGE[0] <= pc.y <= Y_RANGE[1]):
                 err("a %s lies at %.3f, %.3f, outside the stored range" % (KINDS[pc.kind], pc.x, pc.y))
@@ -480,9 +508,13 @@ def cpp_figure(rows, indent="    "):
     return indent + "{{" + inner + "}}"
 
 
-def generate(figures):
+def cpp_string(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def generate(figures, output=OUTPUT):
     lines = [
-        "// Generated by tools/figures/velquin_figures.py from tools/figures/figures.txt;",
+        "// Generated by tools/figures/velquin_figures.py from tools/figures/library/;",
         "// edit those and run the tool again instead of editing this file.",
         "#include \"core/figure_data.h\"",
         "",
@@ -502,43 +534,22 @@ def generate(figures):
     lines += [
         "};",
         "",
+        "// The authors' names of the figures, for tools and tests; the game titles",
+        "// figures by group and number.",
+        "const char* const FigureDataNames[] = {",
+    ]
+    lines += ["    %s," % cpp_string(fig.name) for fig in figures]
+    lines += [
+        "};",
+        "",
         "const int FigureGroupCounts[6] = {%s};" % ", ".join(str(c) for c in counts),
         "const int FigureGroupNameStrings[6] = {%s};" % ", ".join(str(s) for s in GROUP_STRINGS),
         "const int FigureDataCount = sizeof(FigureData) / sizeof(FigureData[0]);",
         "",
     ]
-    with open(OUTPUT, "w") as f:
+    with open(output, "w") as f:
         f.write("\n".join(lines))
     return counts
-
-
-COLOURS = [(155, 0, 0), (0, 155, 0), (0, 0, 155), (155, 155, 0), (0, 155, 155)]
-
-
-def sheet(figures, group, out, grey=False):
-    """With grey, the figures are drawn as the player sees them: silhouettes."""
-    from PIL import Image, ImageDraw
-    scale, cell_w, cell_h, cols = 26, 200, 230, 4
-    chosen = [f for f in figures if GROUPS[f.group] == group]
-    rows = (len(chosen) + cols - 1) // cols
-    img = Image.new("RGB", (cols * cell_w, max(1, rows) * cell_h), (236, 228, 210))
-    d = ImageDraw.Draw(img)
-    for n, fig in enumerate(chosen):
-        ox, oy = (n % cols) * cell_w, (n // cols) * cell_h
-        polys = [float_corners(pc) for pc in fig.pieces]
-        xs = [p[0] for poly in polys for p in poly]
-        ys = [p[1] for poly in polys for p in poly]
-        cx, cy = (min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2
-        kept = all(pc.angle % 8192 == 0 for pc in fig.pieces)
-        for pc, poly in zip(fig.pieces, polys):
-            pts = [(ox + cell_w / 2 + (p[0] - cx) * scale, oy + 120 + (p[1] - cy) * scale) for p in poly]
-            if grey:
-                d.polygon(pts, fill=(150, 150, 150))
-            else:
-                d.polygon(pts, fill=COLOURS[pc.kind] if kept else (150, 150, 150), outline=(255, 255, 255))
-        d.text((ox + 6, oy + 4), "%s %d: %s%s" % (group, n + 1, fig.name, "" if kept else " (dropped)"),
-               fill=(0, 0, 0))
-    img.save(out)
 
 
 # The solver works on the unit grid: a silhouette drawn with one character a
@@ -664,18 +675,17 @@ def main():
     if len(sys.argv) >= 2 and sys.argv[1] == "solve":
         solve(sys.argv[2])
         return
-    figures = read_figures(SOURCE)
+    figures = read_library(LIBRARY)
     errors = check(figures)
     for e in errors:
         print(e)
     cmd = sys.argv[1] if len(sys.argv) > 1 else "check"
-    if cmd == "sheet":
-        sheet(figures, sys.argv[2], sys.argv[3], len(sys.argv) > 4 and sys.argv[4] == "grey")
     if errors:
         sys.exit(1)
     if cmd == "generate":
-        counts = generate(figures)
-        print("wrote %s: %s" % (os.path.relpath(OUTPUT, ROOT), counts))
+        output = sys.argv[2] if len(sys.argv) > 2 else OUTPUT
+        counts = generate(figures, output)
+        print("wrote %s: %s" % (output, counts))
     elif cmd == "check":
         print("%d figures, all valid" % len(figures))
 
