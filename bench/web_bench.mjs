@@ -3,7 +3,7 @@
 // - .wasm and .js, raw and gzipped (goal: at most 1 MB and 400 KB together),
 //   and the embedded font's share;
 // - time from navigation to the first frame on the canvas (goal: < 500 ms),
-//   the first load and the median of later ones;
+//   on a first visit and on a visit again;
 // - CPU used over 10 s idle on the title screen and in play (goal: < 1% of a
 //   core): the page's main thread, and every process of the browser beside
 //   the same browser showing a blank page.
@@ -43,22 +43,29 @@ function sizes() {
   }
 }
 
+// A first visit (the browser's cache emptied, so the program is fetched and
+// compiled anew) and a visit again, alternately, in a browser already running.
 async function firstFrames(url) {
   const browser = await launchBrowser();
-  const times = [];
+  const first = [];
+  const again = [];
   try {
     const page = browser.context.pages()[0] || await browser.context.newPage();
-    for (let i = 0; i < LOADS; i++) {
+    const cdp = await browser.context.newCDPSession(page);
+    await page.goto('about:blank');
+    for (let i = 0; i < 2 * LOADS; i++) {
+      if (i % 2 === 0) await cdp.send('Network.clearBrowserCache');
       await page.goto(url);
       await page.waitForFunction(() => Module.firstFrameMs > 0, null, { timeout: 20000 });
-      times.push(await page.evaluate(() => Module.firstFrameMs));
+      (i % 2 === 0 ? first : again).push(await page.evaluate(() => Module.firstFrameMs));
     }
   } finally {
     await browser.close();
   }
-  console.log(`first frame after navigation: first load ${times[0].toFixed(0)} ms, median of the next ` +
-    `${LOADS - 1} ${median(times.slice(1)).toFixed(0)} ms (all: ${times.map((t) => t.toFixed(0)).join(', ')})` +
-    `   (goal: < 500 ms)`);
+  const list = (times) => times.map((t) => t.toFixed(0)).join(', ');
+  console.log(`first frame after navigation, median of ${LOADS} (goal: < 500 ms):`);
+  console.log(`  first visit ${median(first).toFixed(0)} ms (${list(first)})`);
+  console.log(`  visit again ${median(again).toFixed(0)} ms (${list(again)})`);
 }
 
 // CPU over IDLE_MS: the page's thread (DevTools' task time), the renderer
