@@ -411,6 +411,9 @@ async function shellSteps(page, mouse) {
   await shot(page, 'choose_figure');
   // The third thumbnail of the sheet (screen pixels); the shell's own
   // desktop test taps the same place.
+  check('the test knows where the sheet\'s third cell is', CHOOSE_FIGURE_THIRD_CELL !== null,
+    'set CHOOSE_FIGURE_THIRD_CELL below from the shell\'s layout');
+  if (!CHOOSE_FIGURE_THIRD_CELL) return;
   await playLine(page, `tap ${CHOOSE_FIGURE_THIRD_CELL.x} ${CHOOSE_FIGURE_THIRD_CELL.y}`, mouse);
   state = await waitForState(page, (s) => s.dialog === null, 'the pick to close the dialog', 5000).catch(() => gameState(page));
   check('a picked figure is loaded', state.dialog === null && state.figureIndex === 2 && await page.title() === 'Free 3',
@@ -426,8 +429,8 @@ async function shellSteps(page, mouse) {
 }
 
 // Set when the shell lands: the middle of the third cell of the Choose
-// Figure sheet, in screen pixels.
-const CHOOSE_FIGURE_THIRD_CELL = { x: 0, y: 0 };
+// Figure sheet, in screen pixels, as { x, y }.
+const CHOOSE_FIGURE_THIRD_CELL = null;
 
 try {
   await main();
