@@ -413,7 +413,10 @@ async function shellSteps(page, mouse) {
   // desktop test taps the same place.
   check('the test knows where the sheet\'s third cell is', CHOOSE_FIGURE_THIRD_CELL !== null,
     'set CHOOSE_FIGURE_THIRD_CELL below from the shell\'s layout');
-  if (!CHOOSE_FIGURE_THIRD_CELL) return;
+  if (!CHOOSE_FIGURE_THIRD_CELL) {
+    await playLine(page, `tap ${TOP_BAR_OK.x} ${TOP_BAR_OK.y}`, mouse);  // OK closes it
+    return;
+  }
   await playLine(page, `tap ${CHOOSE_FIGURE_THIRD_CELL.x} ${CHOOSE_FIGURE_THIRD_CELL.y}`, mouse);
   state = await waitForState(page, (s) => s.dialog === null, 'the pick to close the dialog', 5000).catch(() => gameState(page));
   check('a picked figure is loaded', state.dialog === null && state.figureIndex === 2 && await page.title() === 'Free 3',
