@@ -792,6 +792,14 @@ void SetAccelerators(Window* target, const Accelerator* table, int count) {
     }
 }
 
+bool IsAcceleratorKey(int key, bool control) {
+    if (!control || !IsLiveWindow(acceleratorTarget)) return false;
+    if (key >= 'a' && key <= 'z') key = key - 'a' + 'A';
+    for (const Accelerator& a : accelerators)
+        if (a.key == key) return true;
+    return false;
+}
+
 int RunEventLoop() {
     while (!quitRequested) {
         RunUntilIdle();

@@ -185,6 +185,9 @@ struct Accelerator {
 // They are translated only outside modal loops, as the application's own
 // loop does; inside a dialog they reach the active window as keys.
 void SetAccelerators(Window* target, const Accelerator* table, int count);
+// True when this key (an upper-case letter) with or without Control is in
+// the table, so a host can keep it from other uses (a browser's own shortcuts).
+bool IsAcceleratorKey(int key, bool control);
 
 // Runs the event loop until PostQuit; returns the exit code.
 int RunEventLoop();
