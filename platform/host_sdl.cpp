@@ -16,7 +16,7 @@
 #include <ctime>
 #include <thread>
 
-#include "core/game.h"
+#include "core/entry.h"
 #include "platform/host.h"
 #include "platform/host_desktop.h"
 #include "platform/host_sdl_input.h"

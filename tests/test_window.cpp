@@ -457,7 +457,7 @@ TEST_F(WindowTest, StylusIsCapturedByTheWindowItWentDownOn) {
 TEST_F(WindowTest, AcceleratorsBecomeCommandsOutsideModalLoops) {
     Log mainLog, dialogLog;
     Window* main = MakeWindow(&mainLog, "main");
-    const Accelerator table[] = {{'A', 40003}, {'Q', 1}};
+    const Accelerator table[] = {{'A', 40003, false}, {'Q', 1, false}};
     SetAccelerators(main, table, 2);
     HeadlessKey('A', true);
     HeadlessKey('q', true);
