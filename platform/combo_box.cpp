@@ -13,8 +13,8 @@
 namespace {
 
 constexpr int ITEM_HEIGHT = 15;
-constexpr int ARROW_WIDTH = 11;
-constexpr int TEXT_LEFT = 3;
+constexpr int ARROW_WIDTH = 9;
+constexpr int TEXT_LEFT = 2;
 
 struct ComboState {
     std::vector<std::string> items;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ void Play(const std::vector<std::string>& lines);
 struct Step {
     Step(const char* line) : line(line) {}
     Step(std::string line) : line(std::move(line)) {}
-    Step(std::function<void()> check) : check(std::move(check)) {}
+    template <class Check, class = std::enable_if_t<std::is_invocable_v<Check>>>
+    Step(Check check) : check(std::move(check)) {}
     std::string line;
     std::function<void()> check;
 };
