@@ -196,12 +196,15 @@ intptr_t ComboHandler(Window* w, const Event& e) {
             st->list = nullptr;
             DestroyAppWindow(list);
         }
-        w->userData = nullptr;
-        delete st;
         return 0;
     default:
         return DefaultHandling(w, e);
     }
+}
+
+void Release(Window* w) {
+    delete (ComboState*)w->userData;
+    w->userData = nullptr;
 }
 
 }  // namespace
@@ -217,6 +220,7 @@ Window* CreateComboBox(Window* parent, int id, PixelRect rect) {
         return nullptr;
     }
     w->userValue = id;
+    w->release = Release;
     return w;
 }
 

@@ -231,13 +231,17 @@ intptr_t MenuBarHandler(Window* w, const Event& e) {
     case EventDestroy:
         HideTooltip();
         if (OpenPopupMenuRoot() == bar->menu) ClosePopupMenus();
-        DestroyMenu(bar->menu);
-        w->userData = nullptr;
-        delete bar;
         return 0;
     default:
         return DefaultHandling(w, e);
     }
+}
+
+void Release(Window* w) {
+    MenuBarState* bar = (MenuBarState*)w->userData;
+    w->userData = nullptr;
+    DestroyMenu(bar->menu);
+    delete bar;
 }
 
 }  // namespace
@@ -264,7 +268,9 @@ Window* CreateMenuBar(Window* owner, const char* buttonText, Menu* menu) {
     if (!w) {
         DestroyMenu(menu);
         delete bar;
+        return nullptr;
     }
+    w->release = Release;
     return w;
 }
 

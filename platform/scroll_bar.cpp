@@ -175,13 +175,14 @@ intptr_t ScrollBarHandler(Window* w, const Event& e) {
         if (IsLiveWindow(w)) Notify(w, ScrollEnd, st->position);
         return 1;
     }
-    case EventDestroy:
-        w->userData = nullptr;
-        delete st;
-        return 0;
     default:
         return DefaultHandling(w, e);
     }
+}
+
+void Release(Window* w) {
+    delete (ScrollBarState*)w->userData;
+    w->userData = nullptr;
 }
 
 }  // namespace
@@ -194,6 +195,7 @@ Window* CreateScrollBar(Window* parent, int id, PixelRect rect) {
         return nullptr;
     }
     w->userValue = id;
+    w->release = Release;
     return w;
 }
 

@@ -60,13 +60,14 @@ intptr_t StaticHandler(Window* w, const Event& e) {
         EndPaint(w);
         return 0;
     }
-    case EventDestroy:
-        w->userData = nullptr;
-        delete st;
-        return 0;
     default:
         return DefaultHandling(w, e);
     }
+}
+
+void Release(Window* w) {
+    delete (StaticState*)w->userData;
+    w->userData = nullptr;
 }
 
 }  // namespace
@@ -79,6 +80,7 @@ Window* CreateStaticText(Window* parent, int id, PixelRect rect, const char* tex
         return nullptr;
     }
     w->userValue = id;
+    w->release = Release;
     return w;
 }
 

@@ -116,13 +116,14 @@ intptr_t UpDownHandler(Window* w, const Event& e) {
         InvalidateWindow(w, nullptr, false);
         return 1;
     }
-    case EventDestroy:
-        w->userData = nullptr;
-        delete st;
-        return 0;
     default:
         return DefaultHandling(w, e);
     }
+}
+
+void Release(Window* w) {
+    delete (UpDownState*)w->userData;
+    w->userData = nullptr;
 }
 
 }  // namespace
@@ -135,6 +136,7 @@ Window* CreateUpDown(Window* parent, int id, PixelRect rect, uint32_t style) {
         return nullptr;
     }
     w->userValue = id;
+    w->release = Release;
     return w;
 }
 

@@ -593,6 +593,11 @@ void DestroyAppWindow(Window* window) {
     Event e{};
     e.type = EventDestroy;
     SendEvent(window, e);
+    if (window->release) {
+        void (*release)(Window*) = window->release;
+        window->release = nullptr;
+        release(window);
+    }
     ForgetWindow(window);
     FreeSurface(window);
     window->destroyed = true;
@@ -956,12 +961,15 @@ int NextTimerDelay() {
 }
 
 void ResetWindowSystem() {
-    for (Window* w : windows) {
+    // Out of the tables first: whatever a release does sees no live window.
+    std::vector<Window*> all = windows;
+    windows.clear();
+    creationOrder.clear();
+    for (Window* w : all) {
+        if (w->release) w->release(w);
         FreeSurface(w);
         FreeRecord(w);
     }
-    windows.clear();
-    creationOrder.clear();
     for (Window* w : graveyard.records) FreeRecord(w);
     graveyard.records.clear();
     classes.clear();

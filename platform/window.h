@@ -114,6 +114,9 @@ struct Window {
     EventHandler handler;
     void* userData;
     intptr_t userValue;
+    // Frees what userData holds when the record goes, whether destroyed
+    // (after EventDestroy) or swept away by ResetWindowSystem.
+    void (*release)(Window* window);
     Surface* surface;      // backing store of the client area
     bool dirty;
     bool eraseRequested;

@@ -19,9 +19,8 @@ namespace {
 std::vector<std::string> seen;  // what the parent was told
 
 intptr_t Parent(Window* w, const Event& e) {
-    if (e.type == EventVScroll || e.type == EventHScroll)
-        seen.push_back((e.type == EventVScroll ? "v" : "h") + std::to_string(e.code) + ":" + std::to_string(e.data));
-    if (e.type == EventCommand) seen.push_back("cmd" + std::to_string(e.code) + ":" + std::to_string(e.data));
+    std::string kind = e.type == EventVScroll ? "v" : e.type == EventHScroll ? "h" : e.type == EventCommand ? "cmd" : "";
+    if (!kind.empty()) seen.push_back(kind.append(std::to_string(e.code)).append(":").append(std::to_string(e.data)));
     return DefaultHandling(w, e);
 }
 

@@ -313,11 +313,18 @@ TEST(ChooseFigure, PicksScrollingAndTheControlsKeptInStep) {
     ASSERT_LT(g, figureLibrary.groupCount);
     GoTo(g, 0);
     const ChooseState& c = chooseState;
+    // Where the sheet lies in the full-screen dialog (client pixels); the
+    // lines below are written before the dialog opens.
+    const PixelRect sheet{8, 40, 178, 241};
     auto screen = [&](int x, int y) { return std::to_string(x) + " " + std::to_string(y + TOP_BAR_HEIGHT); };
     int count = figureLibrary.groups[g].count;
     PlaySteps({
         "command 40009",
         [&] {
+            ASSERT_EQ(c.thumbArea.left, sheet.left);
+            ASSERT_EQ(c.thumbArea.top, sheet.top);
+            ASSERT_EQ(c.thumbArea.right, sheet.right);
+            ASSERT_EQ(c.thumbArea.bottom, sheet.bottom);
             Window* dialog = OpenDialog();
             Event down{};
             down.type = EventStylusDown;
@@ -342,7 +349,7 @@ TEST(ChooseFigure, PicksScrollingAndTheControlsKeptInStep) {
             }
         },
         // Line up from 0 stays at 0; a page down from rowCount - 2 stops at the last row.
-        "tap " + screen(c.thumbArea.right - 8, c.thumbArea.top + 5),
+        "tap " + screen(sheet.right - 8, sheet.top + 5),
         [&] { EXPECT_EQ(c.firstRow, 0); },
         [&] { ScrollThumbs(OpenDialog(), ScrollThumbTrack, c.rowCount - 2); },
         "key pagedown",
@@ -354,7 +361,7 @@ TEST(ChooseFigure, PicksScrollingAndTheControlsKeptInStep) {
         },
         // A pick is lit on the way down; the spin moves the combo box along,
         // clears the pick and goes back to the first row.
-        "down " + screen(c.thumbArea.left + 45, c.thumbArea.top + 5),
+        "down " + screen(sheet.left + 45, sheet.top + 5),
         [&] { EXPECT_EQ(c.pickedFigure, 1); },
         [&] {
             ChooseFigureDialog(OpenDialog(), Event{EventStylusDown, -5, -5, 0, 0, 0, nullptr, nullptr});
@@ -378,7 +385,7 @@ TEST(ChooseFigure, PicksScrollingAndTheControlsKeptInStep) {
             EXPECT_EQ(game.groupIndex, figureLibrary.groupCount - 1);
         },
         // The combo box: open it and take the shown group's entry.
-        "tap " + screen(c.thumbArea.left + 20, 15),
+        "tap " + screen(sheet.left + 20, 15),
         [&] { EXPECT_TRUE(ComboListOpen(c.groupList)); },
         "key up",
         "key return",
@@ -396,7 +403,7 @@ TEST(ChooseFigure, PicksScrollingAndTheControlsKeptInStep) {
     // A pick: the cell is lit, 500 ms later the dialog closes and the
     // figure of the shown group is loaded.
     uint32_t before = 0;
-    PlaySteps({"command 40009", "key right", "down " + screen(c.thumbArea.left + 5, c.thumbArea.top + 5),
+    PlaySteps({"command 40009", "key right", "down " + screen(sheet.left + 5, sheet.top + 5),
                [&] { before = HeadlessNow(); }, "up 5 5"});
     EXPECT_EQ(HeadlessNow() - before, 500u);
     EXPECT_EQ(OpenDialog(), nullptr);
