@@ -414,3 +414,28 @@ TEST(ChooseFigure, PicksScrollingAndTheControlsKeptInStep) {
     snprintf(title, sizeof title, "%s 1", figureLibrary.groups[shown].name);
     EXPECT_STREQ(shell.mainWindow->title, title);
 }
+
+TEST(ChooseFigure, AGroupWithoutFiguresHasAnEmptySheet) {
+    // Were the filter to drop every figure of a group, its sheet has no row:
+    // scrolling keeps it at the top (not at row -1) and nothing is picked.
+    StartPlaying();
+    int g = figureLibrary.groupCount - 1;
+    int kept = figureLibrary.groups[g].count;
+    figureLibrary.groups[g].count = 0;
+    const ChooseState& c = chooseState;
+    PlaySteps({"command 40009",
+               [&] { SelectGroup(OpenDialog(), g); },
+               "key down",
+               "key pagedown",
+               "tap 20 70",
+               [&] {
+                   EXPECT_EQ(c.rowCount, 0);
+                   EXPECT_EQ(c.firstRow, 0);
+                   EXPECT_EQ(c.pickedFigure, -1);
+               },
+               "shot /dev/null",
+               "key escape"});
+    figureLibrary.groups[g].count = kept;
+    EXPECT_EQ(game.groupIndex, 0);
+    EXPECT_EQ(game.figureIndex, 0);
+}

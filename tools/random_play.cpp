@@ -106,8 +106,13 @@ std::string CheckInvariants() {
         if (game.pieces.pieces[i].flipped > 1) return "a piece's flip is neither 0 nor 1";
     }
     if (game.groupIndex < 0 || game.groupIndex >= figureLibrary.groupCount) return "group index out of range";
-    if (game.figureIndex < 0 || game.figureIndex >= figureLibrary.groups[game.groupIndex].count)
-        return "figure index out of range";
+    // While Choose Figure is open the shown group is the current group and
+    // the figure index may lie beyond it: the saved pair names the figure.
+    bool choosing = OpenDialog() && chooseState.open;
+    int group = choosing ? chooseState.savedGroup : game.groupIndex;
+    int figure = choosing ? chooseState.savedFigure : game.figureIndex;
+    if (group < 0 || group >= figureLibrary.groupCount || figure < 0 || figure >= figureLibrary.groups[group].count)
+        return "the current figure is not a figure of the library";
     if (game.selected < -1 || game.selected >= 7) return "selected out of range";
     if (game.hintPiece < -1 || game.hintPiece >= 7) return "hint piece out of range";
     if (game.state < TitleAnimating || game.state > Playing) return "no such state";

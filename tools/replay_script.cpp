@@ -120,6 +120,10 @@ std::string RunReplayInstruction(const std::vector<std::string>& t) {
     if (verb == "command") {
         long command;
         if (t.size() != 2 || !ParseInt(t[1], 0, 65535, &command)) return "expected: command N (0..65535)";
+        // As from the menu bar: nothing reaches the main window while a
+        // dialog holds the program.
+        if (shell.mainWindow && IsLiveWindow(shell.mainWindow) && !shell.mainWindow->enabled)
+            return "no command reaches the main window while a dialog is open";
         if (shell.mainWindow && IsLiveWindow(shell.mainWindow)) PostCommand(shell.mainWindow, (int)command);
         HeadlessRunPending();
         return "";
