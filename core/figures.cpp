@@ -6,6 +6,7 @@
 #include "core/figure_data.h"
 #include "core/game.h"
 #include "outline/solved.h"
+#include "platform/menu_bar.h"
 #include "shell/shell.h"
 
 FigureLibrary figureLibrary;
@@ -85,8 +86,12 @@ bool NextAvailable() {
 }
 
 void UpdateNavigationButtons() {
-    // The menu item and the toolbar button follow these two flags.
     shell.previousEnabled = PreviousAvailable();
     shell.nextEnabled = NextAvailable();
-    if (shell.menuBar) InvalidateWindow(shell.menuBar, nullptr, false);
+    if (!shell.menuBar) return;
+    Menu* menu = MenuBarMenu(shell.menuBar);
+    EnableMenuCommand(menu, CmdPreviousFigure, shell.previousEnabled);
+    MenuBarEnableButton(shell.menuBar, CmdPreviousFigure, shell.previousEnabled);
+    EnableMenuCommand(menu, CmdNextFigure, shell.nextEnabled);
+    MenuBarEnableButton(shell.menuBar, CmdNextFigure, shell.nextEnabled);
 }

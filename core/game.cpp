@@ -1,19 +1,14 @@
 #include "core/game.h"
 
-#include <cstdlib>
 
 #include "core/figures.h"
 #include "interaction/drag.h"
 #include "interaction/hit_test.h"
 #include "render/play_field.h"
 #include "render/title_animation.h"
+#include "resources/resources.h"
 #include "resources/string_table.h"
 #include "shell/shell.h"
-
-static const Accelerator AcceleratorTable[] = {
-    {'A', CmdAbout},
-    {'Q', CmdClose},
-};
 
 // Where the main window sits on the hand-held's screen: below the top bar,
 // down to the bottom edge.
@@ -44,12 +39,11 @@ bool StartInstance() {
 void ResetApplication() {
     ResetWindowSystem();
     ResetGame();
-    free(shell.infoLine);
-    shell = ShellState{};
+    FreeShellState();
 }
 
 void LoadAcceleratorTable() {
-    SetAccelerators(shell.mainWindow, AcceleratorTable, (int)(sizeof(AcceleratorTable) / sizeof(AcceleratorTable[0])));
+    SetAccelerators(shell.mainWindow, AcceleratorTable, AcceleratorCount);
 }
 
 int RunApplication() {
@@ -77,7 +71,7 @@ static intptr_t RunCommand(Window* window, const Event& event) {
     case CmdToolsMenu:
         return 0;
     case CmdAbout:
-        // The About box arrives with the shell's dialogs.
+        ShowAboutBox(window);
         return 0;
     case CmdExit: {
         Event destroy{};
@@ -103,7 +97,7 @@ static intptr_t RunCommand(Window* window, const Event& event) {
         ShowHint(window);
         return 0;
     case CmdSelectFigure:
-        // The Choose Figure dialog arrives with the shell's dialogs.
+        ShowChooseFigure(window);
         return 0;
     case CmdHelp:
         OpenHelp();
@@ -116,6 +110,8 @@ static intptr_t RunCommand(Window* window, const Event& event) {
 intptr_t DispatchEvent(Window* window, const Event& event) {
     switch (event.type) {
     case EventCreate:
+        // The window is made even when the menu bar cannot be.
+        BuildMenuBar(window);
         return 0;
     case EventDestroy:
         if (shell.menuBar) {

@@ -59,8 +59,9 @@ enum Command {
 
 constexpr int TITLE_TIMER = 1;
 
-int RunApplication();
-// Installs the accelerator table on the main window (Ctrl+A, Ctrl+Q).
+#include "core/entry.h"
+// Installs the accelerator table on the main window (Ctrl+A, Ctrl+Q and
+// the desktop's Page Up, Page Down and F1).
 void LoadAcceleratorTable();
 bool StartInstance();
 intptr_t DispatchEvent(Window* window, const Event& event);

@@ -13,6 +13,10 @@ enum HostInputType {
     HostKeyDown,         // key: upper-case letter or KeyCode; control: held
     HostQuit,            // the host window was closed
     HostActivate,        // another start asked this instance to come forward
+    // The pointer moved with no button down (a mouse, not a finger): x, y in
+    // screen pixels, or outside the screen when it left the window. Hosts
+    // may merge a run of them into the newest.
+    HostPointerHover,
 };
 
 struct HostInput {

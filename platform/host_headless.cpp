@@ -132,6 +132,8 @@ void HeadlessStylus(int type, int x, int y) { Queue(type, x, y, 0, false); }
 
 void HeadlessKey(int key, bool control) { Queue(HostKeyDown, 0, 0, key, control); }
 
+void HeadlessHover(int x, int y) { Queue(HostPointerHover, x, y, 0, false); }
+
 void HeadlessTap(int x, int y) {
     Queue(HostStylusDown, x, y, 0, false);
     Queue(HostStylusUp, x, y, 0, false);

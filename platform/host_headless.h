@@ -23,6 +23,8 @@ void HeadlessSetExecutableDirectory(const char* directory);
 // HostStylusDown / Move / Up (also HostQuit and HostActivate, x and y unused)
 void HeadlessStylus(int type, int x, int y);
 void HeadlessKey(int key, bool control);
+// The pointer moved with no button down (a mouse hovering).
+void HeadlessHover(int x, int y);
 // Down and up at one point.
 void HeadlessTap(int x, int y);
 // With true, message boxes are still recorded but the host declines to

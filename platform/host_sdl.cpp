@@ -16,7 +16,7 @@
 #include <ctime>
 #include <thread>
 
-#include "core/game.h"
+#include "core/entry.h"
 #include "platform/host.h"
 #include "platform/host_desktop.h"
 #include "platform/host_sdl_input.h"
@@ -24,6 +24,7 @@
 #include "platform/host_sdl_x11.h"
 #include "platform/single_instance.h"
 #include "platform/window.h"
+#include "resources/resources.h"
 
 namespace {
 
@@ -175,6 +176,21 @@ void PrefaultPixels(const SDL_Surface* surface) {
 #endif
 }
 
+// Icon 101 as the window's icon.
+void SetWindowIcon() {
+    DrawObject* icon = LoadBitmapMemory(IconBitmapData, (int)IconBitmapDataSize);
+    if (icon && !icon->empty) {
+        // The pixels are 0x00BBGGRR words: red in the lowest byte.
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon->pixels, icon->width, icon->height, 32,
+                                                                  icon->width * 4, SDL_PIXELFORMAT_XBGR8888);
+        if (surface) {
+            SDL_SetWindowIcon(host.window, surface);
+            SDL_FreeSurface(surface);
+        }
+    }
+    DeleteObject(icon);
+}
+
 // Creates the window and gets its first frame under way: the surface is
 // made and its memory mapped while the X server paints the window black,
 // so the server's first touch of that screen area overlaps the game's own
@@ -188,6 +204,7 @@ void CreateHostWindow() {
                                    SDL_WINDOW_RESIZABLE);
     if (!host.window) return;
     SDL_SetWindowMinimumSize(host.window, SCREEN_WIDTH, SCREEN_HEIGHT);
+    SetWindowIcon();
     // The surface first: making it waits for the server, the paint does not.
     SDL_Surface* surface = SDL_GetWindowSurface(host.window);
     PaintWindowBlackAsync(host.window);
@@ -228,6 +245,8 @@ void Translate(const SDL_Event& event) {
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED ||
             event.window.event == SDL_WINDOWEVENT_RESTORED)
             Draw(WHOLE_SCREEN);
+        // The mouse left the window: nothing is hovered any more.
+        if (event.window.event == SDL_WINDOWEVENT_LEAVE) PointerHover(&host.input, host.layout, -1, -1);
         return;
     }
     if (host.activateEvent != (Uint32)-1 && event.type == host.activateEvent) {

@@ -36,6 +36,17 @@ void StylusRelease(SdlInput* input, const ScreenLayout& layout, int source, int 
     EnqueueStylus(input, HostStylusUp, sx, sy);
 }
 
+}  // namespace
+
+void PointerHover(SdlInput* input, const ScreenLayout& layout, int x, int y) {
+    int sx, sy;
+    // Over the bars the pointer has left the picture.
+    if (!WindowToScreen(layout, x, y, &sx, &sy)) sx = sy = -1;
+    EnqueueInput(input, HostInput{HostPointerHover, sx, sy, 0, false});
+}
+
+namespace {
+
 // Finger positions come normalised to the window; held to a sane range
 // (NaN included) before they become ints.
 int FingerCoordinate(float normalised, int size) {
@@ -59,6 +70,9 @@ int KeyFor(SDL_Keycode sym) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER: return KeyReturn;
         case SDLK_ESCAPE: return KeyEscape;
+        case SDLK_PAGEUP: return KeyPageUp;
+        case SDLK_PAGEDOWN: return KeyPageDown;
+        case SDLK_F1: return KeyF1;
         default: return 0;
     }
 }
@@ -73,10 +87,11 @@ void ResetSdlInput(SdlInput* input) {
 }
 
 void EnqueueInput(SdlInput* input, const HostInput& item) {
-    // Moves that pile up while the game is busy collapse into the newest.
-    if (item.type == HostStylusMove && input->queueCount > 0) {
+    // Moves (and hovers) that pile up while the game is busy collapse into
+    // the newest.
+    if ((item.type == HostStylusMove || item.type == HostPointerHover) && input->queueCount > 0) {
         HostInput& last = input->queue[(input->queueHead + input->queueCount - 1) % INPUT_QUEUE_SIZE];
-        if (last.type == HostStylusMove) {
+        if (last.type == item.type) {
             last = item;
             return;
         }
@@ -116,6 +131,8 @@ void TranslateInput(SdlInput* input, const SDL_Event& event, const ScreenLayout&
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
             if (input->stylus == StylusMouse && !(event.motion.state & SDL_BUTTON_LMASK))
                 StylusRelease(input, layout, StylusMouse, event.motion.x, event.motion.y);
+            else if (input->stylus == StylusFree && !(event.motion.state & SDL_BUTTON_LMASK))
+                PointerHover(input, layout, event.motion.x, event.motion.y);
             else
                 StylusMotion(input, layout, StylusMouse, event.motion.x, event.motion.y);
             break;

@@ -24,6 +24,9 @@ struct SdlInput {
 void ResetSdlInput(SdlInput* input);
 // Adds an item; a move after a move replaces it, a full queue drops it.
 void EnqueueInput(SdlInput* input, const HostInput& item);
+// The mouse moved with no button down, to window point (x, y); (-1, -1)
+// on the screen when that is outside the picture.
+void PointerHover(SdlInput* input, const ScreenLayout& layout, int x, int y);
 // Takes the oldest item; false when the queue is empty.
 bool TakeInput(SdlInput* input, HostInput* item);
 // Queues what a quit, mouse, finger or key event means. The layout maps

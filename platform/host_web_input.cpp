@@ -17,6 +17,7 @@ struct NamedKey {
 const NamedKey NAMED_KEYS[] = {
     {"ArrowLeft", KeyLeft},   {"ArrowRight", KeyRight}, {"ArrowUp", KeyUp},
     {"ArrowDown", KeyDown},   {"Enter", KeyReturn},     {"Escape", KeyEscape},
+    {"PageUp", KeyPageUp},    {"PageDown", KeyPageDown}, {"F1", KeyF1},
 };
 
 // Screen pixel of one coordinate: the canvas shows SCREEN pixels across size.
@@ -35,6 +36,13 @@ void EnqueueStylus(WebInput* input, int type, int x, int y) {
 
 // The stylus leaves the screen at (x, y): the last move first, so the game
 // drops the piece where the pointer let go.
+void Hover(WebInput* input, int x, int y) {
+    if (x == input->hoverX && y == input->hoverY) return;
+    input->hoverX = x;
+    input->hoverY = y;
+    EnqueueWebInput(input, HostInput{HostPointerHover, x, y, 0, false});
+}
+
 void Release(WebInput* input, int x, int y) {
     if (x != input->lastX || y != input->lastY) EnqueueStylus(input, HostStylusMove, x, y);
     input->held = false;
@@ -59,14 +67,15 @@ void ResetWebInput(WebInput* input) {
     input->pointerId = 0;
     input->mouse = false;
     input->lastX = input->lastY = -1;
+    input->hoverX = input->hoverY = -1;
     input->queueHead = input->queueCount = 0;
 }
 
 void EnqueueWebInput(WebInput* input, const HostInput& item) {
     // Moves that pile up while the game is busy collapse into the newest.
-    if (item.type == HostStylusMove && input->queueCount > 0) {
+    if ((item.type == HostStylusMove || item.type == HostPointerHover) && input->queueCount > 0) {
         HostInput& last = input->queue[(input->queueHead + input->queueCount - 1) % WEB_INPUT_QUEUE_SIZE];
-        if (last.type == HostStylusMove) {
+        if (last.type == item.type) {
             last = item;
             return;
         }
@@ -107,12 +116,22 @@ void TranslateWebPointer(WebInput* input, const WebPointerEvent& event) {
         if (holder) Release(input, input->lastX, input->lastY);
         if (input->held || !inside) return;  // another finger holds it
         input->held = true;
+        input->hoverX = input->hoverY = -1;  // the window system ends the hover at a press
         input->pointerId = event.pointerId;
         input->mouse = event.mouse;
         EnqueueStylus(input, HostStylusDown, x, y);
         return;
     case WebPointerMove:
-        if (!holder) return;  // hover: no input for it yet
+        if (!holder) {
+            if (event.mouse && !input->held && event.buttons == 0) {
+                if (inside) {
+                    Hover(input, x, y);
+                } else {
+                    Hover(input, -1, -1);
+                }
+            }
+            return;
+        }
         if (input->mouse && !(event.buttons & 1)) {
             Release(input, x, y);  // the button went up where we did not see it
             return;
@@ -124,6 +143,9 @@ void TranslateWebPointer(WebInput* input, const WebPointerEvent& event) {
         return;
     case WebPointerCancel:
         if (holder) Release(input, input->lastX, input->lastY);
+        return;
+    case WebPointerLeave:
+        if (event.mouse && !input->held) Hover(input, -1, -1);
         return;
     default:
         return;

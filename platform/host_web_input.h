@@ -12,6 +12,7 @@ enum WebPointerKind {
     WebPointerMove = 1,
     WebPointerUp = 2,
     WebPointerCancel = 3,  // the browser took the pointer away
+    WebPointerLeave = 4,  // the pointer left the canvas
 };
 
 // A pointer event as the page reports it: the position relative to the
@@ -31,6 +32,7 @@ struct WebInput {
     int pointerId;  // the pointer that holds it
     bool mouse;  // and whether that is a mouse
     int lastX, lastY;  // last stylus point sent, screen pixels
+    int hoverX, hoverY;  // last hover point sent; -1, -1 when off the screen
     HostInput queue[WEB_INPUT_QUEUE_SIZE];
     int queueHead, queueCount;
 };
@@ -49,6 +51,9 @@ bool CanvasToScreen(double x, double y, double width, double height, int* screen
 
 // Queues what a pointer event means. One pointer is the stylus at a time:
 // the first that presses (a mouse with its main button) until it lets go.
+// A mouse moving with no button down hovers (tooltips, menus); a hover is
+// queued only when it reaches another screen pixel, so a mouse wandering
+// over the page wakes the game no more than it must.
 void TranslateWebPointer(WebInput* input, const WebPointerEvent& event);
 
 // Queues a key press. key and code are the browser's KeyboardEvent.key and

@@ -76,6 +76,7 @@ mergeInto(LibraryManager.library, {
         event.preventDefault();
       });
       canvas.addEventListener('pointercancel', function(event) { VelquinWeb.pointer(3, event); });
+      canvas.addEventListener('pointerleave', function(event) { VelquinWeb.pointer(4, event); });
       canvas.addEventListener('lostpointercapture', function(event) { VelquinWeb.pointer(3, event); });
       // No menus, selections or magnifiers on a long press.
       canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });

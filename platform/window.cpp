@@ -42,6 +42,11 @@ struct ModalFrame {
     intptr_t result;
 };
 
+void FreeRecord(Window* w) {
+    delete w->bookkeeping;
+    delete w;
+}
+
 // Destroyed records are kept this long before they are freed, so that a
 // stale pointer held by a caller is not soon reused by a new window and
 // mistaken for a live one.
@@ -57,7 +62,7 @@ std::vector<Window*> creationOrder;   // live windows, oldest first
 struct Graveyard {
     std::deque<Window*> records;
     ~Graveyard() {
-        for (Window* w : records) delete w;
+        for (Window* w : records) FreeRecord(w);
     }
 };
 Graveyard graveyard;
@@ -67,6 +72,9 @@ std::vector<ModalFrame*> modalFrames;  // innermost last
 std::vector<Accelerator> accelerators;
 Window* acceleratorTarget = nullptr;
 Window* capture = nullptr;       // the window that got the stylus down
+Window* heldCapture = nullptr;   // SetPointerCapture: takes all stylus input
+Window* keyFocus = nullptr;
+Window* hoverWindow = nullptr;   // the window the pointer hovers over
 bool topBarPressed = false;      // the stylus went down on the ok button
 bool quitRequested = false;
 int exitCode = 0;
@@ -200,7 +208,7 @@ Window* ChildAt(Window* parent, int x, int y) {
     if (!RectContains(parent->clientRect, x, y)) return nullptr;
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         Window* w = *it;
-        if (w->owner != parent || !IsChild(w) || !w->visible) continue;
+        if (w->owner != parent || !IsChild(w) || !w->visible || (w->style & StyleNoInput)) continue;
         if (!RectContains(ScreenRectOf(w), x, y)) continue;
         Window* deeper = ChildAt(w, x, y);
         return deeper ? deeper : w;
@@ -211,7 +219,7 @@ Window* ChildAt(Window* parent, int x, int y) {
 Window* WindowAt(int x, int y) {
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         Window* w = *it;
-        if (IsChild(w) || !w->visible) continue;
+        if (IsChild(w) || !w->visible || (w->style & StyleNoInput)) continue;
         if (!RectContains(ScreenRectOf(w), x, y)) continue;
         Window* child = ChildAt(w, x, y);
         return child ? child : w;
@@ -227,9 +235,9 @@ void PostStylus(Window* w, int type, int x, int y, uint32_t flags) {
     e.x = x - w->clientRect.left;
     e.y = y - w->clientRect.top;
     e.flags = flags;
-    if (type == EventStylusMove && !queue.empty()) {
+    if ((type == EventStylusMove || type == EventHover) && !queue.empty()) {
         QueuedEvent& last = queue.back();
-        if (last.window == w && last.event.type == EventStylusMove) {
+        if (last.window == w && last.event.type == type) {
             last.event = e;  // a storm of moves becomes its newest point
             return;
         }
@@ -240,15 +248,17 @@ void PostStylus(Window* w, int type, int x, int y, uint32_t flags) {
 void HandleKey(const HostInput& input) {
     int key = input.key;
     if (key >= 'a' && key <= 'z') key = key - 'a' + 'A';
-    if (input.control && modalFrames.empty() && IsLiveWindow(acceleratorTarget)) {
+    Window* target = ActiveWindow();
+    if (IsLiveWindow(keyFocus)) {
+        target = keyFocus;
+    } else if (modalFrames.empty() && IsLiveWindow(acceleratorTarget)) {
         for (const Accelerator& a : accelerators) {
-            if (a.key == key) {
+            if (a.key == key && a.plain != input.control) {
                 PostCommand(acceleratorTarget, a.command);
                 return;
             }
         }
     }
-    Window* target = ActiveWindow();
     if (!target || !AcceptsInput(target)) return;
     Event e{};
     e.type = EventKeyDown;
@@ -257,11 +267,42 @@ void HandleKey(const HostInput& input) {
     PostEvent(target, e);
 }
 
+void SendHoverLeave() {
+    Window* old = hoverWindow;
+    hoverWindow = nullptr;
+    if (!IsLiveWindow(old)) return;
+    Event e{};
+    e.type = EventHoverLeave;
+    PostEvent(old, e);
+}
+
+void HandleHover(int x, int y) {
+    Window* w = nullptr;
+    if (IsLiveWindow(heldCapture)) {
+        w = heldCapture;
+    } else if (x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT) {
+        w = WindowAt(x, y);
+        if (w && !RectContains(w->clientRect, x, y)) w = nullptr;
+    }
+    if (w && !AcceptsInput(w)) w = nullptr;
+    if (w != hoverWindow) SendHoverLeave();
+    if (!w) return;
+    hoverWindow = w;
+    PostStylus(w, EventHover, x, y, 0);
+}
+
 void HandleHostInput(const HostInput& input) {
     switch (input.type) {
     case HostStylusDown: {
         capture = nullptr;
         topBarPressed = false;
+        SendHoverLeave();
+        if (IsLiveWindow(heldCapture)) {
+            if (!AcceptsInput(heldCapture)) return;
+            capture = heldCapture;
+            PostStylus(capture, EventStylusDown, input.x, input.y, StylusHeld);
+            return;
+        }
         if (input.y >= 0 && input.y < TOP_BAR_HEIGHT) {
             Window* active = ActiveWindow();
             if (active && (active->style & StyleOkButton) &&
@@ -303,6 +344,9 @@ void HandleHostInput(const HostInput& input) {
     case HostQuit:
         PostQuit(0);
         return;
+    case HostPointerHover:
+        HandleHover(input.x, input.y);
+        return;
     case HostActivate:
         for (Window* w : creationOrder) {
             if (!IsChild(w)) {
@@ -333,7 +377,7 @@ bool TakeHostInput() {
 
 bool IsInputEvent(int type) {
     return type == EventStylusDown || type == EventStylusMove || type == EventStylusUp ||
-           type == EventKeyDown || type == EventChar;
+           type == EventKeyDown || type == EventChar || type == EventHover;
 }
 
 bool CurrentLoopShouldStop() {
@@ -341,14 +385,14 @@ bool CurrentLoopShouldStop() {
 }
 
 void PaintWindowNow(Window* w) {
-    w->paintStarted = false;
+    w->bookkeeping->paintStarted = false;
     Event e{};
     e.type = EventPaint;
     SendEvent(w, e);
     if (!IsLiveWindow(w)) return;
     // A handler that never began the paint has nothing to show; without this
     // the paint would be asked for forever.
-    if (!w->paintStarted) {
+    if (!w->bookkeeping->paintStarted) {
         w->dirty = false;
         w->eraseRequested = false;
     }
@@ -439,6 +483,9 @@ void ForgetWindow(Window* w) {
         accelerators.clear();
     }
     if (capture == w) capture = nullptr;
+    if (heldCapture == w) heldCapture = nullptr;
+    if (keyFocus == w) keyFocus = nullptr;
+    if (hoverWindow == w) hoverWindow = nullptr;
     windows.erase(std::remove(windows.begin(), windows.end(), w), windows.end());
     creationOrder.erase(std::remove(creationOrder.begin(), creationOrder.end(), w), creationOrder.end());
     for (Window* other : windows) {
@@ -451,7 +498,7 @@ void ForgetWindow(Window* w) {
 void Bury(Window* w) {
     graveyard.records.push_back(w);
     while (graveyard.records.size() > GRAVEYARD_LIMIT) {
-        delete graveyard.records.front();
+        FreeRecord(graveyard.records.front());
         graveyard.records.pop_front();
     }
 }
@@ -501,6 +548,7 @@ Window* CreateAppWindow(const char* className, const char* title, uint32_t style
     rect = SaneRect(rect.left, rect.top, (int64_t)rect.right - rect.left, (int64_t)rect.bottom - rect.top);
 
     Window* w = new Window{};
+    w->bookkeeping = new WindowBookkeeping{};
     CopyText(w->className, sizeof w->className, className);
     CopyText(w->title, sizeof w->title, title);
     w->rect = rect;
@@ -529,12 +577,12 @@ Window* CreateAppWindow(const char* className, const char* title, uint32_t style
 }
 
 void DestroyAppWindow(Window* window) {
-    if (!IsLiveWindow(window) || window->destroying) return;
-    window->destroying = true;
+    if (!IsLiveWindow(window) || window->bookkeeping->destroying) return;
+    window->bookkeeping->destroying = true;
     while (true) {
         Window* victim = nullptr;
         for (auto it = creationOrder.rbegin(); it != creationOrder.rend(); ++it) {
-            if ((*it)->owner == window && !(*it)->destroying) {
+            if ((*it)->owner == window && !(*it)->bookkeeping->destroying) {
                 victim = *it;
                 break;
             }
@@ -545,6 +593,11 @@ void DestroyAppWindow(Window* window) {
     Event e{};
     e.type = EventDestroy;
     SendEvent(window, e);
+    if (window->release) {
+        void (*release)(Window*) = window->release;
+        window->release = nullptr;
+        release(window);
+    }
     ForgetWindow(window);
     FreeSurface(window);
     window->destroyed = true;
@@ -562,7 +615,7 @@ bool IsLiveWindow(const Window* window) {
 Window* FindWindowByClass(const char* className) {
     if (!className) return nullptr;
     for (Window* w : creationOrder)
-        if (!w->destroying && std::strcmp(w->className, className) == 0) return w;
+        if (!w->bookkeeping->destroying && std::strcmp(w->className, className) == 0) return w;
     return nullptr;
 }
 
@@ -587,10 +640,18 @@ void BringWindowToFront(Window* window) {
     MarkScreenChanged();
 }
 
+std::vector<Window*> WindowsOwnedBy(const Window* owner) {
+    std::vector<Window*> out;
+    if (!IsLiveWindow(owner)) return out;
+    for (Window* w : creationOrder)
+        if (w->owner == owner && !w->bookkeeping->destroying) out.push_back(w);
+    return out;
+}
+
 Window* ActiveWindow() {
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         Window* w = *it;
-        if (IsChild(w) || !w->visible || !w->enabled || w->destroying || (w->style & StyleNoActivate)) continue;
+        if (IsChild(w) || !w->visible || !w->enabled || w->bookkeeping->destroying || (w->style & StyleNoActivate)) continue;
         return w;
     }
     return nullptr;
@@ -652,6 +713,44 @@ void MoveAppWindow(Window* window, int x, int y, int width, int height, bool rep
     MarkScreenChanged();
 }
 
+void SetWindowStyle(Window* window, uint32_t style) {
+    if (!IsLiveWindow(window)) return;
+    window->style = style;
+    if (!IsChild(window) && (style & StyleFullScreen))
+        window->rect = PixelRect{0, TOP_BAR_HEIGHT, SCREEN_WIDTH, SCREEN_HEIGHT};
+    UpdateGeometry(window);
+    SizeSurface(window);
+    for (Window* w : windows)
+        if (IsChild(w) && OwnedBy(w, window)) SizeSurface(w);
+    InvalidateWindow(window, nullptr, true);
+    MarkScreenChanged();
+}
+
+void SetPointerCapture(Window* window) {
+    if (!IsLiveWindow(window)) return;
+    heldCapture = window;
+    // The press under way (the one that opened a menu) ends there too.
+    if (capture) capture = window;
+}
+
+void ReleasePointerCapture(Window* window) {
+    if (heldCapture != window) return;
+    heldCapture = nullptr;
+    if (capture == window) capture = nullptr;
+}
+
+Window* PointerCapture() { return IsLiveWindow(heldCapture) ? heldCapture : nullptr; }
+
+void SetKeyFocus(Window* window) {
+    if (IsLiveWindow(window)) keyFocus = window;
+}
+
+void ReleaseKeyFocus(Window* window) {
+    if (keyFocus == window) keyFocus = nullptr;
+}
+
+Window* KeyFocus() { return IsLiveWindow(keyFocus) ? keyFocus : nullptr; }
+
 void PostEvent(Window* window, const Event& event) {
     if (!IsLiveWindow(window)) return;
     queue.push_back(QueuedEvent{window, event});
@@ -675,6 +774,9 @@ intptr_t DefaultHandling(Window* window, const Event& event) {
     case EventClose:
         DestroyAppWindow(window);
         return 0;
+    case EventSetText:
+        SetWindowTitle(window, (const char*)event.data);
+        return 1;
     case EventEraseBackground:
         FillSolidRect(window->surface, GetClientRect(window), WHITE);
         return 1;
@@ -713,7 +815,7 @@ Surface* BeginPaint(Window* window, PixelRect* dirty) {
         }
         return scratchSurface;
     }
-    window->paintStarted = true;
+    window->bookkeeping->paintStarted = true;
     PixelRect area = window->dirty ? window->dirtyRect : PixelRect{0, 0, 0, 0};
     bool erase = window->dirty && window->eraseRequested;
     // Cleared before the erase, so a request made from here on paints again.
@@ -787,7 +889,7 @@ void SetAccelerators(Window* target, const Accelerator* table, int count) {
     if (!acceleratorTarget || !table || count <= 0) return;
     for (int i = 0; i < count; ++i) {
         Accelerator a = table[i];
-        if (a.key >= 'a' && a.key <= 'z') a.key = (char)(a.key - 'a' + 'A');
+        if (a.key >= 'a' && a.key <= 'z') a.key = a.key - 'a' + 'A';
         accelerators.push_back(a);
     }
 }
@@ -796,7 +898,7 @@ bool IsAcceleratorKey(int key, bool control) {
     if (!control || !IsLiveWindow(acceleratorTarget)) return false;
     if (key >= 'a' && key <= 'z') key = key - 'a' + 'A';
     for (const Accelerator& a : accelerators)
-        if (a.key == key) return true;
+        if (a.key == key && !a.plain) return true;
     return false;
 }
 
@@ -818,12 +920,12 @@ void PostQuit(int code) {
 bool QuitRequested() { return quitRequested; }
 
 intptr_t RunModalLoop(Window* window) {
-    if (!IsLiveWindow(window) || window->modalRunning) return 0;
-    ModalFrame frame{window, window->modalDone, window->modalDone ? window->modalResult : 0};
+    if (!IsLiveWindow(window) || window->bookkeeping->modalRunning) return 0;
+    ModalFrame frame{window, window->bookkeeping->modalDone, window->bookkeeping->modalDone ? window->bookkeeping->modalResult : 0};
     Window* owner = IsLiveWindow(window->owner) ? TopLevelOf(window->owner) : nullptr;
     bool reenable = owner && owner->enabled;
     if (reenable) EnableAppWindow(owner, false);
-    window->modalRunning = true;
+    window->bookkeeping->modalRunning = true;
     modalFrames.push_back(&frame);
     while (!frame.done && !quitRequested) {
         RunUntilIdle();
@@ -832,9 +934,9 @@ intptr_t RunModalLoop(Window* window) {
     }
     modalFrames.erase(std::remove(modalFrames.begin(), modalFrames.end(), &frame), modalFrames.end());
     if (IsLiveWindow(window)) {
-        window->modalRunning = false;
-        window->modalDone = false;
-        window->modalResult = frame.result;
+        window->bookkeeping->modalRunning = false;
+        window->bookkeeping->modalDone = false;
+        window->bookkeeping->modalResult = frame.result;
     }
     if (reenable && IsLiveWindow(owner)) EnableAppWindow(owner, true);
     return frame.result;
@@ -842,8 +944,8 @@ intptr_t RunModalLoop(Window* window) {
 
 void EndModal(Window* window, intptr_t result) {
     if (!IsLiveWindow(window)) return;
-    window->modalDone = true;
-    window->modalResult = result;
+    window->bookkeeping->modalDone = true;
+    window->bookkeeping->modalResult = result;
     for (ModalFrame* frame : modalFrames) {
         if (frame->window == window && !frame->done) {
             frame->done = true;
@@ -867,13 +969,16 @@ int NextTimerDelay() {
 }
 
 void ResetWindowSystem() {
-    for (Window* w : windows) {
-        FreeSurface(w);
-        delete w;
-    }
+    // Out of the tables first: whatever a release does sees no live window.
+    std::vector<Window*> all = windows;
     windows.clear();
     creationOrder.clear();
-    for (Window* w : graveyard.records) delete w;
+    for (Window* w : all) {
+        if (w->release) w->release(w);
+        FreeSurface(w);
+        FreeRecord(w);
+    }
+    for (Window* w : graveyard.records) FreeRecord(w);
     graveyard.records.clear();
     classes.clear();
     queue.clear();
@@ -883,6 +988,9 @@ void ResetWindowSystem() {
     accelerators.clear();
     acceleratorTarget = nullptr;
     capture = nullptr;
+    heldCapture = nullptr;
+    keyFocus = nullptr;
+    hoverWindow = nullptr;
     topBarPressed = false;
     quitRequested = false;
     exitCode = 0;

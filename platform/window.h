@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/surface.h"
 
@@ -38,6 +39,9 @@ enum EventType {
     EventHScroll,         // code: scroll request, data: position; source: control
     EventVScroll,
     EventInitDialog,      // sent to a dialog's handler when it is created
+    EventHover,           // x, y: the pointer moved over the window with no button down
+    EventHoverLeave,      // the pointer left the window (or went down)
+    EventSetText,         // data: const char* (UTF-8); default handling sets the title
     EventUser = 0x400,
 };
 
@@ -53,6 +57,23 @@ enum KeyCode {
     KeyDown = 0x28,
     KeyReturn = 0x0D,
     KeyEscape = 0x1B,
+    KeyPageUp = 0x21,
+    KeyPageDown = 0x22,
+    KeyF1 = 0x170,  // above the letters, which hosts may send in either case
+};
+
+// What a scroll bar or an up-down control asks of its parent (EventHScroll,
+// EventVScroll: code is the request, data the position it carries).
+enum ScrollRequest {
+    ScrollLineUp = 0,
+    ScrollLineDown = 1,
+    ScrollPageUp = 2,
+    ScrollPageDown = 3,
+    ScrollThumbPosition = 4,  // the thumb was let go at data (up-down: the new position)
+    ScrollThumbTrack = 5,     // the thumb is being dragged, now at data
+    ScrollTop = 6,
+    ScrollBottom = 7,
+    ScrollEnd = 8,
 };
 
 struct Window;
@@ -76,7 +97,10 @@ enum WindowStyle {
     StyleFullScreen = 8,   // sized to the area below the top bar
     StyleChild = 16,       // a control: rectangle relative to the owner's client area
     StyleNoActivate = 32,  // never the active window (menu bars, tooltips)
+    StyleNoInput = 64,     // the stylus passes through to what lies below (tooltips)
 };
+
+struct WindowBookkeeping;  // the window system's own, see window_internal.h
 
 struct Window {
     char className[64];
@@ -90,18 +114,16 @@ struct Window {
     EventHandler handler;
     void* userData;
     intptr_t userValue;
+    // Frees what userData holds when the record goes, whether destroyed
+    // (after EventDestroy) or swept away by ResetWindowSystem.
+    void (*release)(Window* window);
     Surface* surface;      // backing store of the client area
     bool dirty;
     bool eraseRequested;
     PixelRect dirtyRect;   // client coordinates; union of requests
     bool destroyed;
-    bool destroying;       // DestroyAppWindow is under way
-    bool paintStarted;     // BeginPaint was called during the current paint
     DrawObject* backingBitmap;  // the bitmap selected into surface by the system
-    // modal loop state
-    bool modalRunning;
-    bool modalDone;
-    intptr_t modalResult;
+    WindowBookkeeping* bookkeeping;
 };
 
 struct WindowClass {
@@ -131,6 +153,8 @@ Window* FindWindowByClass(const char* className);
 // same user; that instance is brought to the front (with its owned windows).
 bool ActivateRunningInstance(const char* className);
 void BringWindowToFront(Window* window);  // with the windows it owns
+// The live windows and controls whose owner or parent is owner, oldest first.
+std::vector<Window*> WindowsOwnedBy(const Window* owner);
 Window* ActiveWindow();
 
 void ShowAppWindow(Window* window, bool show);
@@ -140,6 +164,9 @@ PixelRect GetClientRect(const Window* window);  // origin (0, 0)
 PixelRect GetWindowRect(const Window* window);  // on the screen
 PixelPoint ScreenToClient(const Window* window, PixelPoint point);
 void MoveAppWindow(Window* window, int x, int y, int width, int height, bool repaint);
+// Changes the style flags (frame, full screen, ok button...); the client
+// area and the backing surface follow. Visibility is not changed by it.
+void SetWindowStyle(Window* window, uint32_t style);
 
 // Input from the host: a stylus down goes to the topmost visible window
 // under it (a control before its parent) when that takes input, and that
@@ -148,6 +175,8 @@ void MoveAppWindow(Window* window, int x, int y, int width, int height, bool rep
 // for the same window merge into the newest. A tap on the top bar's ok
 // button is EventCommand 1 to the active window. Keys go to the active
 // window as EventKeyDown (no EventChar is made); the host's quit is PostQuit(0).
+// A hover (pointer moved, no button down) is EventHover to the window under
+// it, and EventHoverLeave tells the window it hovered before that it left.
 void PostEvent(Window* window, const Event& event);
 intptr_t SendEvent(Window* window, const Event& event);
 void PostCommand(Window* window, int command);
@@ -178,16 +207,30 @@ uint32_t TickCount();  // milliseconds, wraps at 2^32
 void Pause(uint32_t ms);
 
 struct Accelerator {
-    char key;  // upper-case letter held with Control
+    int key;  // upper-case letter held with Control, or with plain a KeyCode
     int command;
+    bool plain;  // the key without Control
 };
-// Control + letter keys found in the table become EventCommand to target.
+// Keys found in the table become EventCommand to target.
 // They are translated only outside modal loops, as the application's own
 // loop does; inside a dialog they reach the active window as keys.
 void SetAccelerators(Window* target, const Accelerator* table, int count);
 // True when this key (an upper-case letter) with or without Control is in
 // the table, so a host can keep it from other uses (a browser's own shortcuts).
 bool IsAcceleratorKey(int key, bool control);
+
+// Pointer capture: while set, every stylus down, move, up and hover goes to
+// this window in its client coordinates, wherever it is (popup menus and
+// drop-down lists close on a tap outside themselves this way). Ends with
+// ReleasePointerCapture or the window's destruction.
+void SetPointerCapture(Window* window);
+void ReleasePointerCapture(Window* window);  // only if window holds it
+Window* PointerCapture();
+// Key focus: while set, keys go to this window (not translated by the
+// accelerators) instead of the active window.
+void SetKeyFocus(Window* window);
+void ReleaseKeyFocus(Window* window);  // only if window holds it
+Window* KeyFocus();
 
 // Runs the event loop until PostQuit; returns the exit code.
 int RunEventLoop();

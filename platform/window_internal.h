@@ -6,6 +6,15 @@
 
 #include "platform/window.h"
 
+// What the window system keeps for each window for itself.
+struct WindowBookkeeping {
+    bool destroying;    // DestroyAppWindow is under way
+    bool paintStarted;  // BeginPaint was called during the current paint
+    bool modalRunning;
+    bool modalDone;     // EndModal came, maybe before the loop started
+    intptr_t modalResult;
+};
+
 // Live windows in z-order, bottom first. Controls sit in the list too and
 // are drawn with their parent.
 const std::vector<Window*>& WindowsInZOrder();

@@ -4,6 +4,7 @@
 
 #include "core/game.h"
 #include "render/piece_painter.h"
+#include "resources/string_table.h"
 #include "shell/shell.h"
 
 // Four arrows around the centre of a moved piece: 10-pixel shafts starting
@@ -49,7 +50,7 @@ static void PaintTitleText(Surface* surface, int width, int height) {
     PixelRect band = {0, height - 80, width, height - 60};
     bool wasTransparent = surface->transparentText;
     SetTransparentText(surface, true);
-    const char* text = LoadStringText(game.state == TitleShown ? 303 : 304);
+    const char* text = LoadStringText(game.state == TitleShown ? IDS_TAP_TO_START : IDS_TAP_TO_START_ANIMATING);
     DrawTextInRect(surface, text, band, TextCentre | TextTop);
     SetTransparentText(surface, wasTransparent);
 }

@@ -6,6 +6,8 @@
 
 #include "platform/window.h"
 
+constexpr int TOOLTIP_SLOTS = 40;
+
 struct ShellState {
     Window* mainWindow;
     Window* menuBar;  // null when there is none
@@ -15,6 +17,9 @@ struct ShellState {
     // two ends of the library.
     bool previousEnabled;
     bool nextEnabled;
+    // Tooltips handed to the menu bar: slot 0 the Tools button's (none),
+    // 1 to 7 the toolbar buttons'; owned copies or null.
+    char* tooltips[TOOLTIP_SLOTS];
 };
 
 extern ShellState shell;
@@ -32,3 +37,18 @@ char* ReadInfoLine(FILE* file);
 void OpenHelp();
 bool OpenDocument(const char* path);
 bool RegisterMainWindowClass();
+
+// The menu bar with the Tools menu and the toolbar, made on the main
+// window's creation; on failure a message box and no menu bar.
+void BuildMenuBar(Window* window);
+void LoadToolbarTooltips();
+// A copy of a string-table entry, owned by the caller.
+char* LoadStringCopy(int number);
+// Everything the shell allocated, freed (a new start in the same process).
+void FreeShellState();
+
+// The About box (dialog 103), modal, owned by owner.
+void ShowAboutBox(Window* owner);
+intptr_t AboutDialog(Window* dialog, const Event& event);
+// The Choose Figure dialog (dialog 104), modal, owned by owner.
+void ShowChooseFigure(Window* owner);

@@ -19,9 +19,19 @@ void StartPlaying(uint32_t startTick) {
     ASSERT_EQ(game.state, Playing);
 }
 
-void Play(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) ASSERT_EQ(RunReplayLine(line), "") << line;
+void PlaySteps(const std::vector<Step>& steps) {
+    size_t next = 0;
+    ReplayOutcome outcome = RunReplaySource([&](std::string* line) {
+        while (next < steps.size() && steps[next].check) steps[next++].check();
+        if (next >= steps.size()) return false;
+        *line = steps[next++].line;
+        return true;
+    });
+    ASSERT_EQ(outcome.error, "");
+    ASSERT_FALSE(outcome.endedInDialog) << "a dialog was still open when the lines ran out";
 }
+
+void Play(const std::vector<std::string>& lines) { PlaySteps(std::vector<Step>(lines.begin(), lines.end())); }
 
 std::string ScreenPoint(int clientX, int clientY) {
     return std::to_string(clientX) + " " + std::to_string(clientY + TOP_BAR_HEIGHT);

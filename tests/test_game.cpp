@@ -11,6 +11,7 @@
 #include "core/game.h"
 #include "interaction/drag.h"
 #include "platform/host_headless.h"
+#include "platform/menu_bar.h"
 #include "shell/shell.h"
 #include "tests/game_fixture.h"
 #include "tests/piece_fixture.h"
@@ -59,7 +60,7 @@ TEST(Title, InputBeforeTheFirstTapDoesNothing) {
 
 TEST(Title, TapDuringTheAnimationStartsFreeOneAtOnce) {
     StartGame();
-    Play({"wait 30", "tap 10 300"});
+    Play({"wait 30", "tap 10 280"});
     EXPECT_EQ(game.state, Playing);
     EXPECT_STREQ(shell.mainWindow->title, "Free 1");
     EXPECT_FALSE(TimerRunning(shell.mainWindow, TITLE_TIMER));
@@ -189,38 +190,28 @@ TEST(Drag, MovesFollowTheStylusAndStopAtTheBorders) {
     EXPECT_TRUE(SameFigure(before, game.pieces));
 }
 
-TEST(Drag, DownwardMovesStopAtTheClientBottom) {
-    StartPlaying();
-    // No menu bar yet, so the whole 294-pixel client height is the limit.
-    Piece& square = game.pieces.pieces[5];
-    square.y = 6.5;
-    PixelPoint points[4];
-    PixelRect bounds = PolygonBounds(points, PiecePolygon(square, PLAY_SCALE, false, points));
-    int room = 294 - bounds.bottom;
-    int x, y;
-    ASSERT_TRUE(FindGrabPoint(5, Move, &x, &y));
-    Play({"down " + ScreenPoint(x, y), "move " + ScreenPoint(x, y + room)});
-    EXPECT_DOUBLE_EQ(square.y, 6.5 + room / 34.0) << "exactly to the bottom is allowed";
-    Play({"move " + ScreenPoint(x, y + room + 1)});
-    EXPECT_DOUBLE_EQ(square.y, 6.5 + room / 34.0) << "one pixel further is refused";
-    Play({"up " + ScreenPoint(x, y + room + 1)});
-
-    // With a menu bar over the bottom of the client area, its height is taken off.
-    Window* bar = CreateAppWindow("TestMenuBar", "", StyleVisible | StyleNoActivate,
-                                  PixelRect{0, SCREEN_HEIGHT - MENU_BAR_HEIGHT, SCREEN_WIDTH, SCREEN_HEIGHT},
-                                  shell.mainWindow);
-    shell.menuBar = bar;
-    square.x = 3;
-    square.y = 5.5;
-    bounds = PolygonBounds(points, PiecePolygon(square, PLAY_SCALE, false, points));
-    room = 294 - MENU_BAR_HEIGHT - bounds.bottom;
-    Play({"down " + ScreenPoint(102, 187), "move " + ScreenPoint(102, 187 + room)});
-    EXPECT_DOUBLE_EQ(square.y, 5.5 + room / 34.0);
-    Play({"move " + ScreenPoint(102, 188 + room)});
-    EXPECT_DOUBLE_EQ(square.y, 5.5 + room / 34.0) << "the menu bar's rows are out of reach";
-    Play({"up " + ScreenPoint(102, 188 + room)});
-    shell.menuBar = nullptr;
-    DestroyAppWindow(bar);
+TEST(Drag, DownwardMovesStopAtTheMenuBar) {
+    // The menu bar covers the client area's bottom 26 rows: pieces stop above
+    // it; without a menu bar they go down to the client area's bottom.
+    for (bool withBar : {true, false}) {
+        if (!withBar) FailNextMenuBar();
+        StartPlaying();
+        ASSERT_EQ(shell.menuBar != nullptr, withBar);
+        int limit = 294 - (withBar ? MENU_BAR_HEIGHT : 0);
+        Piece& square = game.pieces.pieces[5];
+        square.x = 3;
+        square.y = 5.5;
+        PixelPoint points[4];
+        PixelRect bounds = PolygonBounds(points, PiecePolygon(square, PLAY_SCALE, false, points));
+        int room = limit - bounds.bottom;
+        int x, y;
+        ASSERT_TRUE(FindGrabPoint(5, Move, &x, &y));
+        Play({"down " + ScreenPoint(x, y), "move " + ScreenPoint(x, y + room)});
+        EXPECT_DOUBLE_EQ(square.y, 5.5 + room / 34.0) << "exactly to the limit is allowed";
+        Play({"move " + ScreenPoint(x, y + room + 1)});
+        EXPECT_DOUBLE_EQ(square.y, 5.5 + room / 34.0) << "one pixel further is refused";
+        Play({"up " + ScreenPoint(x, y + room + 1)});
+    }
 }
 
 TEST(Drag, DropSnapsEveryAngle) {

@@ -75,6 +75,7 @@ std::string Describe(SdlInput* input) {
                     snprintf(word, sizeof word, "K%s%d", item.control ? "^" : "", item.key);
                 break;
             case HostQuit: snprintf(word, sizeof word, "Q"); break;
+            case HostPointerHover: snprintf(word, sizeof word, "H%d,%d", item.x, item.y); break;
             default: snprintf(word, sizeof word, "?%d", item.type); break;
         }
         if (!text.empty()) text += ' ';
@@ -127,7 +128,11 @@ TEST(HostSdlInput, MouseBecomesTheStylus) {
         {"a move without the left button releases",
          {Down(280, 70), Move(282, 70, 0)},
          "D10,20 M11,20 U11,20"},
-        {"moves without a press send nothing", {Move(280, 70, 0), Move(282, 70)}, ""},
+        {"a move with no button is a hover; hovers pile into the newest",
+         {Move(280, 70, 0), Move(282, 70, 0), Move(284, 70, 0)}, "H12,20"},
+        {"a hover over the bars has left the picture", {Move(100, 70, 0)}, "H-1,-1"},
+        {"a move with the button held after a press elsewhere sends nothing", {Move(282, 70)}, ""},
+        {"a hover after a stroke", {Down(280, 70), Up(280, 70), Move(290, 70, 0)}, "D10,20 U10,20 H15,20"},
         {"a release without a press sends nothing", {Up(280, 70)}, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Translated(c.events), c.expected) << c.what;
@@ -185,7 +190,9 @@ TEST(HostSdlInput, KeysAndQuit) {
     EXPECT_EQ(Translated({Key(SDLK_a, KMOD_LCTRL), Key(SDLK_a, KMOD_LCTRL, 1), Key(SDLK_a, KMOD_NONE, 1),
                    Key(SDLK_LEFT, KMOD_NONE, 1)}),
               "K^A KA K37");  // KeyLeft
-    EXPECT_EQ(Translated({Key(SDLK_F1), Key(SDLK_SPACE), Key(SDLK_0), Key(SDLK_LSHIFT)}), "");
+    snprintf(named, sizeof named, "K%d K%d K%d", KeyPageUp, KeyPageDown, KeyF1);
+    EXPECT_EQ(Translated({Key(SDLK_PAGEUP), Key(SDLK_PAGEDOWN), Key(SDLK_F1)}), named);
+    EXPECT_EQ(Translated({Key(SDLK_F2), Key(SDLK_SPACE), Key(SDLK_0), Key(SDLK_LSHIFT)}), "");
     EXPECT_EQ(Translated({Quit()}), "Q");
 }
 

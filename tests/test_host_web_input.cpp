@@ -26,6 +26,7 @@ WebPointerEvent Move(int id, double x, double y, int buttons = 1) {
 }
 WebPointerEvent Up(int id, double x, double y) { return Pointer(WebPointerUp, id, x, y, 0, 0); }
 WebPointerEvent Cancel(int id) { return Pointer(WebPointerCancel, id, 0, 0, -1, 0); }
+WebPointerEvent Leave(int id) { return Pointer(WebPointerLeave, id, -1, -1, -1, 0); }
 
 // The queue as text: "D10,20 M11,20 U11,20 KA K^A K37".
 std::string Describe(WebInput* input) {
@@ -37,6 +38,7 @@ std::string Describe(WebInput* input) {
             case HostStylusDown: snprintf(word, sizeof word, "D%d,%d", item.x, item.y); break;
             case HostStylusMove: snprintf(word, sizeof word, "M%d,%d", item.x, item.y); break;
             case HostStylusUp: snprintf(word, sizeof word, "U%d,%d", item.x, item.y); break;
+            case HostPointerHover: snprintf(word, sizeof word, "H%d,%d", item.x, item.y); break;
             case HostKeyDown:
                 if (item.key >= 'A' && item.key <= 'Z')
                     snprintf(word, sizeof word, "K%s%c", item.control ? "^" : "", item.key);
@@ -123,20 +125,43 @@ TEST(HostWebInput, OnePointerIsTheStylus) {
          {Down(MOUSE, 20, 40), Move(MOUSE, -5000, NAN)}, "D10,20 M0,0"},
         {"and to the far edge", {Down(FINGER, 20, 40), Up(FINGER, INFINITY, 1e300)}, "D10,20 M239,319 U239,319"},
         {"a mouse move with the button up releases where it is",
-         {Down(MOUSE, 20, 40), Move(MOUSE, 24, 40, 0), Move(MOUSE, 30, 40, 0)}, "D10,20 M12,20 U12,20"},
+         {Down(MOUSE, 20, 40), Move(MOUSE, 24, 40, 0), Move(MOUSE, 30, 40, 0)}, "D10,20 M12,20 U12,20 H15,20"},
         {"a lost release: the same pointer's next press releases first",
          {Down(MOUSE, 20, 40), Move(MOUSE, 24, 40), Down(MOUSE, 40, 60)}, "D10,20 M12,20 U12,20 D20,30"},
         {"a cancelled pointer lets go where it was last",
          {Down(FINGER, 20, 40), Move(FINGER, 24, 40), Cancel(FINGER), Up(FINGER, 40, 40)},
          "D10,20 M12,20 U12,20"},
-        {"moves and releases without a press send nothing",
-         {Move(MOUSE, 20, 40, 0), Move(FINGER, 20, 40), Up(MOUSE, 20, 40), Cancel(FINGER)}, ""},
+        {"moves and releases of a finger without a press send nothing",
+         {Move(FINGER, 20, 40), Up(FINGER, 20, 40), Cancel(FINGER)}, ""},
+        // Hovering: a mouse with no button down, for tooltips and menus.
+        {"a mouse without a button hovers; queued hovers merge into the newest",
+         {Move(MOUSE, 20, 40, 0), Move(MOUSE, 21, 41, 0), Move(MOUSE, 40, 40, 0), Up(MOUSE, 40, 40)}, "H20,20"},
+        {"leaving the canvas ends the hover",
+         {Move(MOUSE, 20, 40, 0), Move(MOUSE, -3, 40, 0), Leave(MOUSE)}, "H-1,-1"},
+        {"a leave with nothing hovered sends nothing", {Leave(MOUSE)}, ""},
+        {"a held other button is no hover", {Move(MOUSE, 20, 40, 2)}, ""},
+        {"no hover while the stylus is held, by a finger or the mouse",
+         {Down(FINGER, 20, 40), Move(MOUSE, 60, 40, 0), Leave(MOUSE), Up(FINGER, 20, 40), Down(MOUSE, 20, 40),
+          Leave(MOUSE), Up(MOUSE, 20, 40)},
+         "D10,20 U10,20 D10,20 U10,20"},
+        {"after a press the same point hovers again", {Move(MOUSE, 20, 40, 0), Down(MOUSE, 20, 40),
+         Up(MOUSE, 20, 40), Move(MOUSE, 20, 40, 0)}, "H10,20 D10,20 U10,20 H10,20"},
+        {"fingers and pens never hover", {Move(FINGER, 20, 40, 0), Leave(FINGER)}, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Translated(c.events), c.expected) << c.what;
 }
 
 TEST(HostWebInput, MovesPileIntoTheNewest) {
     ResetWebInput(&input);
+    for (int i = 1; i <= 50; i++) TranslateWebPointer(&input, Move(MOUSE, 2 * i, 40, 0));
+    EXPECT_EQ(Describe(&input), "H50,20");
+    // The game is not woken again for the same pixel, nor for a second leave.
+    TranslateWebPointer(&input, Move(MOUSE, 101, 41, 0));
+    EXPECT_EQ(input.queueCount, 0);
+    TranslateWebPointer(&input, Leave(MOUSE));
+    EXPECT_EQ(Describe(&input), "H-1,-1");
+    TranslateWebPointer(&input, Leave(MOUSE));
+    EXPECT_EQ(input.queueCount, 0);
     TranslateWebPointer(&input, Down(MOUSE, 20, 40));
     for (int i = 1; i <= 100; i++) TranslateWebPointer(&input, Move(MOUSE, 20 + 2 * i, 40));
     TranslateWebKey(&input, "a", "KeyA", false, false);
@@ -154,7 +179,7 @@ protected:
         UseHeadlessHost();
         Window* main = CreateAppWindow("KeysTest", "main", StyleVisible, PixelRect{}, nullptr,
                                        [](Window* w, const Event& e) { return DefaultHandling(w, e); });
-        const Accelerator table[] = {{'A', 40003}, {'Q', 1}};
+        const Accelerator table[] = {{'A', 40003, false}, {'Q', 1, false}};
         SetAccelerators(main, table, 2);
         ResetWebInput(&input);
     }
@@ -186,6 +211,9 @@ TEST_F(HostWebKeys, KeysAreQueuedAndTheGamesOwnAreKeptFromThePage) {
         {"ArrowDown", "ArrowDown", false, false, "K40", true},
         {"Enter", "NumpadEnter", false, false, "K13", true},
         {"Escape", "Escape", false, false, "K27", true},
+        {"PageUp", "PageUp", false, false, "K33", true},
+        {"PageDown", "PageDown", false, false, "K34", true},
+        {"F1", "F1", false, false, "K368", true},
         {"F5", "F5", false, false, "", false},
         {"Shift", "ShiftLeft", false, false, "", false},
         {" ", "Space", false, false, "", false},

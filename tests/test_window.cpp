@@ -37,6 +37,8 @@ std::string Name(const Event& e) {
     case EventKeyDown: return "key" + std::to_string(e.code);
     case EventDestroy: return "destroy";
     case EventCreate: return "create";
+    case EventHover: return "hover";
+    case EventHoverLeave: return "leave";
     default: return e.type >= EventUser ? "user" + std::to_string(e.code) : "other";
     }
 }
@@ -454,10 +456,73 @@ TEST_F(WindowTest, StylusIsCapturedByTheWindowItWentDownOn) {
     EXPECT_TRUE(left.names.empty());
 }
 
+TEST_F(WindowTest, HoverCaptureKeyFocusAndPassThrough) {
+    Log left, right, note;
+    Window* a = MakeWindow(&left, "a", StyleVisible, PixelRect{0, 26, 120, 320});
+    Window* b = MakeWindow(&right, "b", StyleVisible, PixelRect{120, 26, 240, 320});
+    // A window the stylus passes through, over a's right half.
+    MakeWindow(&note, "note", StyleVisible | StyleNoActivate | StyleNoInput, PixelRect{60, 26, 120, 100});
+    HeadlessRunPending();
+    for (Log* log : {&left, &right, &note}) log->names.clear(), log->events.clear();
+
+    // Hovers go to the window under the pointer, merged while queued; the
+    // window left behind is told, and so is a window the stylus goes down on.
+    HeadlessHover(10, 50);
+    HeadlessHover(70, 60);  // under the note: a's
+    HeadlessRunPending();
+    HeadlessHover(130, 60);
+    HeadlessRunPending();
+    HeadlessHover(130, 400);  // off the screen: the pointer left the window
+    HeadlessRunPending();
+    EXPECT_EQ(left.names, (std::vector<std::string>{"hover", "leave"}));
+    EXPECT_EQ(left.events[0].x, 70);
+    EXPECT_EQ(left.events[0].y, 34);
+    EXPECT_EQ(right.names, (std::vector<std::string>{"hover", "leave"}));
+    EXPECT_TRUE(note.names.empty());
+    HeadlessTap(70, 60);
+    HeadlessRunPending();
+    EXPECT_EQ(Count(left, "down"), 1) << "the tap passes through the note";
+
+    // A held capture takes every stylus event and hover, wherever they are.
+    for (Log* log : {&left, &right}) log->names.clear(), log->events.clear();
+    SetPointerCapture(a);
+    HeadlessTap(200, 200);
+    HeadlessHover(210, 210);
+    HeadlessRunPending();
+    EXPECT_EQ(left.names, (std::vector<std::string>{"down", "up", "hover"}));
+    EXPECT_EQ(left.events[0].x, 200);
+    EXPECT_TRUE(right.names.empty());
+    ReleasePointerCapture(b);  // not b's to release
+    EXPECT_EQ(PointerCapture(), a);
+    ReleasePointerCapture(a);
+    HeadlessTap(200, 200);
+    HeadlessRunPending();
+    EXPECT_EQ(Count(right, "down"), 1);
+
+    // Key focus takes the keys from the active window, accelerators included;
+    // it goes with its window.
+    const Accelerator table[] = {{'A', 40003, false}, {KeyPageDown, 40005, true}};
+    SetAccelerators(b, table, 2);
+    SetKeyFocus(a);
+    HeadlessKey('A', true);
+    HeadlessKey(KeyPageDown, false);
+    HeadlessRunPending();
+    EXPECT_EQ(Count(left, "key65"), 1);
+    EXPECT_EQ(Count(left, "key34"), 1);
+    EXPECT_EQ(Count(right, "cmd40003"), 0);
+    DestroyAppWindow(a);
+    EXPECT_EQ(KeyFocus(), nullptr);
+    HeadlessKey(KeyPageDown, false);
+    HeadlessKey(KeyPageDown, true);  // a plain accelerator wants no Control
+    HeadlessRunPending();
+    EXPECT_EQ(Count(right, "cmd40005"), 1);
+    EXPECT_EQ(Count(right, "key34"), 1);
+}
+
 TEST_F(WindowTest, AcceleratorsBecomeCommandsOutsideModalLoops) {
     Log mainLog, dialogLog;
     Window* main = MakeWindow(&mainLog, "main");
-    const Accelerator table[] = {{'A', 40003}, {'Q', 1}};
+    const Accelerator table[] = {{'A', 40003, false}, {'Q', 1, false}};
     SetAccelerators(main, table, 2);
     HeadlessKey('A', true);
     HeadlessKey('q', true);

@@ -23,21 +23,15 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::string line;
-    int lineNumber = 0;
-    int c;
-    bool more = true;
-    while (more) {
-        line.clear();
-        while ((c = fgetc(script)) != EOF && c != '\n') line += (char)c;
-        more = c != EOF;
-        lineNumber++;
-        if (!more && line.empty()) break;
-        std::string error = RunReplayLine(line);
-        if (!error.empty()) {
-            fprintf(stderr, "velquin-replay: line %d: %s\n", lineNumber, error.c_str());
-            return 1;
-        }
+    ReplayOutcome outcome = RunReplaySource([script](std::string* line) {
+        line->clear();
+        int c;
+        while ((c = fgetc(script)) != EOF && c != '\n') *line += (char)c;
+        return c != EOF || !line->empty();
+    });
+    if (!outcome.error.empty()) {
+        fprintf(stderr, "velquin-replay: %s\n", outcome.error.c_str());
+        return 1;
     }
     if (script != stdin) fclose(script);
     return 0;

@@ -66,6 +66,7 @@ static bool ParseKey(const std::string& text, int* key, bool* control) {
     static const struct { const char* name; int key; } named[] = {
         {"left", KeyLeft}, {"right", KeyRight}, {"up", KeyUp}, {"down", KeyDown},
         {"return", KeyReturn}, {"enter", KeyReturn}, {"escape", KeyEscape},
+        {"pageup", KeyPageUp}, {"pagedown", KeyPageDown}, {"f1", KeyF1},
     };
     for (const auto& n : named) {
         if (name == n.name) {
@@ -79,6 +80,12 @@ static bool ParseKey(const std::string& text, int* key, bool* control) {
 std::string RunReplayInstruction(const std::vector<std::string>& t) {
     const std::string& verb = t[0];
     int x1, y1, x2, y2;
+    if (verb == "hover") {
+        if (t.size() != 3 || !ParsePoint(t, 1, &x1, &y1)) return "expected: hover X Y (screen pixels)";
+        HeadlessHover(x1, y1);
+        HeadlessRunPending();
+        return "";
+    }
     if (verb == "tap" || verb == "down" || verb == "move" || verb == "up") {
         if (t.size() != 3 || !ParsePoint(t, 1, &x1, &y1)) return "expected: " + verb + " X Y (screen pixels)";
         if (verb == "tap") {
@@ -105,7 +112,7 @@ std::string RunReplayInstruction(const std::vector<std::string>& t) {
     if (verb == "key") {
         int key;
         bool control;
-        if (t.size() != 2 || !ParseKey(t[1], &key, &control)) return "expected: key ctrl+LETTER (or a letter, return, escape, an arrow)";
+        if (t.size() != 2 || !ParseKey(t[1], &key, &control)) return "expected: key ctrl+LETTER (or a letter, return, escape, an arrow, pageup, pagedown, f1)";
         HeadlessKey(key, control);
         HeadlessRunPending();
         return "";
@@ -113,6 +120,10 @@ std::string RunReplayInstruction(const std::vector<std::string>& t) {
     if (verb == "command") {
         long command;
         if (t.size() != 2 || !ParseInt(t[1], 0, 65535, &command)) return "expected: command N (0..65535)";
+        // As from the menu bar: nothing reaches the main window while a
+        // dialog holds the program.
+        if (shell.mainWindow && IsLiveWindow(shell.mainWindow) && !shell.mainWindow->enabled)
+            return "no command reaches the main window while a dialog is open";
         if (shell.mainWindow && IsLiveWindow(shell.mainWindow)) PostCommand(shell.mainWindow, (int)command);
         HeadlessRunPending();
         return "";
@@ -151,4 +162,48 @@ bool StartReplayGame(uint32_t startTick) {
     LoadAcceleratorTable();
     HeadlessRunPending();
     return true;
+}
+
+namespace {
+
+struct Feed {
+    const ReplaySource* source;
+    ReplayOutcome outcome;
+};
+
+Feed* feed = nullptr;
+
+// Runs the next line; false at the end of the script or after a failure.
+bool RunNextLine() {
+    if (!feed->outcome.error.empty()) return false;
+    std::string line;
+    if (!(*feed->source)(&line)) return false;
+    int number = ++feed->outcome.lines;
+    std::string error = RunReplayLine(line);
+    if (!error.empty()) {
+        feed->outcome.error = "line " + std::to_string(number) + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+// The program waits inside a dialog's loop: the script goes on from there.
+void FeedFromInsideALoop(void*) {
+    if (!feed || RunNextLine()) return;
+    if (feed->outcome.error.empty()) feed->outcome.endedInDialog = true;
+    PostQuit(0);
+}
+
+}  // namespace
+
+ReplayOutcome RunReplaySource(const ReplaySource& source) {
+    Feed here{&source, ReplayOutcome{"", 0, false}};
+    Feed* outer = feed;
+    feed = &here;
+    HeadlessSetIdleDriver(FeedFromInsideALoop, nullptr);
+    while (RunNextLine()) {
+    }
+    feed = outer;
+    HeadlessSetIdleDriver(outer ? FeedFromInsideALoop : nullptr, nullptr);
+    return here.outcome;
 }

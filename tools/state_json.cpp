@@ -3,7 +3,10 @@
 #include <cstdio>
 
 #include "core/game.h"
+#include "platform/dialog.h"
 #include "platform/host_headless.h"
+#include "platform/menu_bar.h"
+#include "platform/popup_menu.h"
 #include "shell/shell.h"
 
 std::string JsonEscape(const std::string& text) {
@@ -40,6 +43,44 @@ static std::string FigureJson(const Figure& figure) {
     return out + "]";
 }
 
+static std::string RectJson(const PixelRect& r) {
+    char buffer[96];
+    snprintf(buffer, sizeof(buffer), "[%d,%d,%d,%d]", r.left, r.top, r.right, r.bottom);
+    return buffer;
+}
+
+// The menu bar, the open menu and the open dialog, as a script checks them.
+static std::string ShellJson() {
+    Window* bar = shell.menuBar && IsLiveWindow(shell.menuBar) ? shell.menuBar : nullptr;
+    std::string out = ",\"toolsButton\":" + (bar ? RectJson(MenuBarDropDownRect(bar)) : std::string("null"));
+    out += ",\"toolbar\":[";
+    for (int i = 0; bar && i < MenuBarButtonCount(bar); i++) {
+        ToolbarButtonInfo info;
+        if (!MenuBarButton(bar, i, &info)) break;
+        out += std::string(i ? "," : "") + "{\"command\":" + std::to_string(info.command) +
+               ",\"enabled\":" + (info.enabled ? "true" : "false") + ",\"tooltip\":" + JsonEscape(info.tooltip) +
+               ",\"rect\":" + RectJson(info.rect) + "}";
+    }
+    out += "],\"menu\":";
+    OpenMenuItem items[64];
+    int count = InnermostMenuItems(items, 64);
+    if (count < 0) {
+        out += "null";
+    } else {
+        out += "[";
+        for (int i = 0; i < count; i++) {
+            out += std::string(i ? "," : "") + "{\"text\":" + JsonEscape(items[i].text) +
+                   ",\"command\":" + std::to_string(items[i].command) +
+                   ",\"enabled\":" + (items[i].enabled ? "true" : "false") + ",\"rect\":" + RectJson(items[i].rect) +
+                   "}";
+        }
+        out += "]";
+    }
+    const char* dialog = OpenDialogTitle();
+    out += ",\"dialog\":" + (dialog ? "{\"title\":" + JsonEscape(dialog) + "}" : std::string("null"));
+    return out;
+}
+
 // Keys in the order a reader looks for them: where the game is, what the
 // player holds, the pieces, then what the program showed.
 std::string GameStateJson() {
@@ -71,5 +112,5 @@ std::string GameStateJson() {
         if (i) out += ",";
         out += "{\"caption\":" + JsonEscape(messages[i].caption) + ",\"text\":" + JsonEscape(messages[i].text) + "}";
     }
-    return out + "]}";
+    return out + "]" + ShellJson() + "}";
 }

@@ -332,7 +332,7 @@ async function main() {
     await shot(page, 'touch');
 
     // The shell's steps: they run once its state keys are in the game.
-    await shellSteps(page, mouse);
+    await shellSteps(page, mouse, browser.context);
 
     // The canvas follows the window.
     await checkLayout(page, cdp, 1000, 800, 2);
@@ -386,22 +386,50 @@ async function dataFiles(context) {
   }
 }
 
-// Next on the toolbar, Choose Figure and About (issue 7). They need the
-// shell's "toolbar" and "dialog" state keys; until the shell is in the game
-// they are reported as pending.
-async function shellSteps(page, mouse) {
+// The menu bar: a tooltip on hover, Tools > Figures > Next, Next on the
+// toolbar, Choose Figure with a pick, About through Ctrl+A, and Help in a
+// new tab. Places come from the game's own state (toolbar and menu
+// rectangles), except the sheet's cell.
+async function shellSteps(page, mouse, context) {
   let state = await gameState(page);
-  if (!('toolbar' in state)) {
-    console.log('pending: toolbar Next, Choose Figure and About need the shell (its "toolbar" and "dialog" state)');
-    return;
-  }
   const button = (s, command) => s.toolbar.find((b) => b.command === command);
-  const tapRect = async ([l, t, r, b]) => playLine(page, `tap ${Math.trunc((l + r) / 2)} ${Math.trunc((t + b) / 2)}`, mouse);
+  const middle = ([l, t, r, b]) => ({ x: Math.trunc((l + r) / 2), y: Math.trunc((t + b) / 2) });
+  const tapRect = async (rect) => {
+    const p = middle(rect);
+    await playLine(page, `tap ${p.x} ${p.y}`, mouse);
+  };
+  const figure = state.figureIndex;
+  check('the menu bar is there', state.toolsButton !== null && state.toolbar.length === 7, JSON.stringify(state.toolbar));
 
-  const next = button(state, 40005);
-  await tapRect(next.rect);
-  state = await waitForState(page, (s) => s.figureIndex === 1, 'Next from the toolbar', 5000).catch(() => gameState(page));
-  check('Next on the toolbar moves on to "Free 2"', state.figureIndex === 1 && await page.title() === 'Free 2', await page.title());
+  // A mouse resting on Next shows its tooltip: the screen changes above the bar.
+  const before = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
+  const hint = middle(button(state, 40005).rect);
+  await mouseAt(page, hint.x, hint.y);
+  await sleep(1200);
+  const after = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
+  check('a mouse resting on a toolbar button shows its tooltip', before !== after);
+  await shot(page, 'tooltip');
+  await mouseAt(page, 120, 150);
+
+  // Tools > Figures > Next.
+  await tapRect(state.toolsButton);
+  state = await waitForState(page, (s) => s.menu !== null, 'the Tools menu', 5000).catch(() => gameState(page));
+  check('Tools opens its menu', state.menu && state.menu.map((i) => i.text).join(',') === 'Exit,Hint,Figures,Help,About,How to ',
+    JSON.stringify(state.menu));
+  await shot(page, 'tools_menu');
+  await tapRect(state.menu.find((i) => i.text === 'Figures').rect);
+  state = await waitForState(page, (s) => s.menu && s.menu[0].text === 'Previous', 'the Figures submenu', 5000)
+    .catch(() => gameState(page));
+  await shot(page, 'figures_menu');
+  await tapRect(state.menu.find((i) => i.text === 'Next').rect);
+  state = await waitForState(page, (s) => s.menu === null && s.figureIndex === figure + 1, 'Next from the menu', 5000)
+    .catch(() => gameState(page));
+  check('Tools > Figures > Next moves on to "Free 2"', state.figureIndex === 1 && await page.title() === 'Free 2',
+    await page.title());
+
+  await tapRect(button(state, 40005).rect);
+  state = await waitForState(page, (s) => s.figureIndex === 2, 'Next from the toolbar', 5000).catch(() => gameState(page));
+  check('Next on the toolbar moves on to "Free 3"', state.figureIndex === 2 && await page.title() === 'Free 3', await page.title());
   await shot(page, 'toolbar_next');
 
   await tapRect(button(state, 40009).rect);
@@ -409,31 +437,36 @@ async function shellSteps(page, mouse) {
   check('Select figure on the toolbar opens Choose Figure', state.dialog && state.dialog.title === 'Choose Figure',
     JSON.stringify(state.dialog));
   await shot(page, 'choose_figure');
-  // The third thumbnail of the sheet (screen pixels); the shell's own
-  // desktop test taps the same place.
-  check('the test knows where the sheet\'s third cell is', CHOOSE_FIGURE_THIRD_CELL !== null,
-    'set CHOOSE_FIGURE_THIRD_CELL below from the shell\'s layout');
-  if (!CHOOSE_FIGURE_THIRD_CELL) {
-    await playLine(page, `tap ${TOP_BAR_OK.x} ${TOP_BAR_OK.y}`, mouse);  // OK closes it
-    return;
-  }
-  await playLine(page, `tap ${CHOOSE_FIGURE_THIRD_CELL.x} ${CHOOSE_FIGURE_THIRD_CELL.y}`, mouse);
+  await playLine(page, `tap ${CHOOSE_FIGURE_FOURTH_CELL.x} ${CHOOSE_FIGURE_FOURTH_CELL.y}`, mouse);
   state = await waitForState(page, (s) => s.dialog === null, 'the pick to close the dialog', 5000).catch(() => gameState(page));
-  check('a picked figure is loaded', state.dialog === null && state.figureIndex === 2 && await page.title() === 'Free 3',
+  check('a picked figure is loaded', state.dialog === null && state.figureIndex === 3 && await page.title() === 'Free 4',
     `${await page.title()}, figure ${state.figureIndex}`);
 
   await page.keyboard.press('Control+a');
   state = await waitForState(page, (s) => s.dialog !== null, 'About', 5000).catch(() => gameState(page));
-  check('Ctrl+A opens About', state.dialog !== null, JSON.stringify(state.dialog));
+  check('Ctrl+A opens About', state.dialog !== null && state.dialog.title === 'About Velquin', JSON.stringify(state.dialog));
   await shot(page, 'about');
   await playLine(page, `tap ${TOP_BAR_OK.x} ${TOP_BAR_OK.y}`, mouse);
   state = await waitForState(page, (s) => s.dialog === null, 'About to close', 5000).catch(() => gameState(page));
-  check('its Done button closes About', state.dialog === null && await page.title() === 'Free 3', await page.title());
+  check('its Done button closes About', state.dialog === null && await page.title() === 'Free 4', await page.title());
+
+  // Help opens the site's Help.htm in a new tab.
+  const opened = context.waitForEvent('page', { timeout: 5000 }).catch(() => null);
+  await tapRect(button(state, 40012).rect);
+  const help = await opened;
+  if (help) await help.waitForLoadState().catch(() => {});
+  check('Help opens Help.htm in a new tab', help !== null && /\/Help\.htm$/.test(help.url()) &&
+    /Velquin/.test(await help.title().catch(() => '')), help ? help.url() : 'no tab');
+  if (help) {
+    await help.screenshot({ path: join(out, 'e2e_browser_help.png') });
+    console.log(`screenshot: ${join(out, 'e2e_browser_help.png')}`);
+    await help.close();
+  }
 }
 
-// Set when the shell lands: the middle of the third cell of the Choose
-// Figure sheet, in screen pixels, as { x, y }.
-const CHOOSE_FIGURE_THIRD_CELL = null;
+// The middle of the fourth cell of the Choose Figure sheet's first row, in
+// screen pixels (the desktop's end-to-end test taps the same place).
+const CHOOSE_FIGURE_FOURTH_CELL = { x: 140, y: 86 };
 
 try {
   await main();
