@@ -36,7 +36,6 @@ struct Exact {
 };
 Exact operator+(Exact a, Exact b) { return {a.p + b.p, a.q + b.q}; }
 Exact operator-(Exact a, Exact b) { return {a.p - b.p, a.q - b.q}; }
-bool operator==(Exact a, Exact b) { return a.p == b.p && a.q == b.q; }
 
 int Sign(Exact v) {
     if (v.p >= 0 && v.q >= 0) return v.p == 0 && v.q == 0 ? 0 : 1;
@@ -156,42 +155,24 @@ bool ExactOverlap(const ExactPiece& a, const ExactPiece& b) {
     return true;
 }
 
-// An edge lies on one of four families of lines; along the line it is an
-// interval of a coordinate that changes along it.
-struct ExactEdge {
-    int family;  // 0 horizontal, 1 vertical, 2 x - y constant, 3 x + y constant
-    Exact line;
-    Exact from, to;  // from < to
-};
-
-ExactEdge EdgeOf(ExactPoint a, ExactPoint b) {
-    ExactEdge e{};
-    Exact dx = b.x - a.x, dy = b.y - a.y;
-    if (Sign(dy) == 0) {
-        e = {0, a.y, a.x, b.x};
-    } else if (Sign(dx) == 0) {
-        e = {1, a.x, a.y, b.y};
-    } else if (dx == dy) {
-        e = {2, a.x - a.y, a.x, b.x};
-    } else {
-        e = {3, a.x + a.y, a.x, b.x};
-    }
-    if (Compare(e.from, e.to) > 0) std::swap(e.from, e.to);
-    return e;
-}
-
-bool ShareEdge(const ExactPiece& a, const ExactPiece& b) {
-    for (int i = 0; i < a.count; i++) {
-        ExactEdge ea = EdgeOf(a.corners[i], a.corners[(i + 1) % a.count]);
-        for (int j = 0; j < b.count; j++) {
-            ExactEdge eb = EdgeOf(b.corners[j], b.corners[(j + 1) % b.count]);
-            if (ea.family != eb.family || !(ea.line == eb.line)) continue;
-            Exact lo = Compare(ea.from, eb.from) > 0 ? ea.from : eb.from;
-            Exact hi = Compare(ea.to, eb.to) < 0 ? ea.to : eb.to;
-            if (Compare(hi, lo) > 0) return true;
+// Pieces that do not overlap touch, along an edge or at a corner, when no
+// axis leaves a gap between them.
+bool ExactTouch(const ExactPiece& a, const ExactPiece& b) {
+    for (int axis = 0; axis < 4; axis++) {
+        Exact minA = Project(a.corners[0], axis), maxA = minA, minB = Project(b.corners[0], axis), maxB = minB;
+        for (int i = 1; i < a.count; i++) {
+            Exact v = Project(a.corners[i], axis);
+            if (Compare(v, minA) < 0) minA = v;
+            if (Compare(v, maxA) > 0) maxA = v;
         }
+        for (int i = 1; i < b.count; i++) {
+            Exact v = Project(b.corners[i], axis);
+            if (Compare(v, minB) < 0) minB = v;
+            if (Compare(v, maxB) > 0) maxB = v;
+        }
+        if (Compare(maxA, minB) < 0 || Compare(maxB, minA) < 0) return false;
     }
-    return false;
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -231,12 +212,12 @@ std::string CheckExactLayout(const Figure& figure) {
     for (int round = 0; round < 7; round++) {
         for (int i = 0; i < 7; i++) {
             for (int j = 0; j < 7 && reached[i]; j++) {
-                if (!reached[j] && ShareEdge(exact[i], exact[j])) reached[j] = true;
+                if (!reached[j] && ExactTouch(exact[i], exact[j])) reached[j] = true;
             }
         }
     }
     for (int i = 0; i < 7; i++) {
-        if (!reached[i]) return "piece " + std::to_string(i) + " is not joined to the rest by an edge";
+        if (!reached[i]) return "piece " + std::to_string(i) + " does not touch the rest";
     }
     return "";
 }
@@ -281,8 +262,8 @@ std::string CheckGivenLayout(const Figure& figure) {
                 return "pieces " + std::to_string(i) + " and " + std::to_string(j) + " overlap";
         }
     }
-    // Joined: touching within the tolerance. The given first figure balances
-    // its square on the tip of a triangle, so a corner counts here.
+    // Joined: touching within the tolerance, along an edge or at a corner
+    // (the given first figure balances its square on the tip of a triangle).
     for (int round = 0; round < 7; round++) {
         for (int i = 0; i < 7; i++) {
             for (int j = 0; j < 7; j++) {
@@ -600,6 +581,13 @@ TEST(FigureChecks, ASoundFigurePassesThemAll) {
     EXPECT_EQ(CheckGivenLayout(f), "");
     EXPECT_EQ(CheckFits(f), "");
     EXPECT_EQ(CheckSolvedInGame(f), "");
+    // A piece hanging on a corner still holds on: the square moved out to
+    // the right meets the small triangle above it at one point.
+    Figure corner = Rectangle();
+    corner.pieces[SQUARE].x += 1;
+    EXPECT_EQ(CheckExactLayout(corner), "");
+    EXPECT_EQ(CheckGivenLayout(corner), "");
+    EXPECT_EQ(CheckSolvedInGame(corner), "");
 }
 
 TEST(FigureChecks, BrokenFiguresAreRefused) {
@@ -619,13 +607,10 @@ TEST(FigureChecks, BrokenFiguresAreRefused) {
          "corners are not exact"},
         {"the square pushed into the parallelogram", [](Figure& f) { f.pieces[SQUARE].x -= 0.5; },
          CheckExactLayout, "pieces 3 and 6 overlap"},
-        {"the square set apart", [](Figure& f) { f.pieces[SQUARE].x += 2; }, CheckExactLayout, "piece 6 is not joined"},
-        {"the square touching at a corner only",
-         [](Figure& f) {
-             f.pieces[SQUARE].x += 1;
-             f.pieces[SQUARE].y += 1;
-         },
-         CheckExactLayout, "piece 6 is not joined"},
+        {"the square set apart", [](Figure& f) { f.pieces[SQUARE].x += 2; }, CheckExactLayout,
+         "piece 6 does not touch"},
+        {"the square half a unit off a corner", [](Figure& f) { f.pieces[SQUARE].x += 1.5; }, CheckExactLayout,
+         "piece 6 does not touch"},
         {"the square pushed in, given figure", [](Figure& f) { f.pieces[SQUARE].x -= 2e-6; }, CheckGivenLayout,
          "pieces 3 and 6 overlap"},
         {"the square set apart, given figure",

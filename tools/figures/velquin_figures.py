@@ -307,35 +307,19 @@ def overlap(a, b):
     return True
 
 
-def cross(u, v):
-    return u[0] * v[1] - u[1] * v[0]
-
-
-def dot(u, v):
-    return u[0] * v[0] + u[1] * v[1]
-
-
 def sub(p, q):
     return (p[0] - q[0], p[1] - q[1])
 
 
-def edges(corners):
-    n = len(corners)
-    return [(corners[i], corners[(i + 1) % n]) for i in range(n)]
-
-
-def share_edge(a, b):
-    for p1, p2 in edges(a):
-        d = sub(p2, p1)
-        for q1, q2 in edges(b):
-            if cross(d, sub(q2, q1)).sign() != 0 or cross(d, sub(q1, p1)).sign() != 0:
-                continue
-            t1, t2 = dot(sub(q1, p1), d), dot(sub(q2, p1), d)
-            lo = max(R2(0), min(t1, t2))
-            hi = min(dot(d, d), max(t1, t2))
-            if hi > lo:
-                return True
-    return False
+def touch(a, b):
+    """Two pieces that do not overlap touch, along an edge or at a single
+    point, when none of the four axes leaves a gap between them."""
+    for f in AXES:
+        va = [f(p) for p in a]
+        vb = [f(p) for p in b]
+        if max(va) < min(vb) or max(vb) < min(va):
+            return False
+    return True
 
 
 def silhouette_keys(fig, step=0.05):
@@ -456,7 +440,7 @@ def check(figures):
             while todo:
                 i = todo.pop()
                 for j in range(7):
-                    if j not in reach and share_edge(fig.pieces[i].corners, fig.pieces[j].corners):
+                    if j not in reach and touch(fig.pieces[i].corners, fig.pieces[j].corners):
                         reach.add(j)
                         todo.append(j)
             if len(reach) != 7:
