@@ -4,6 +4,8 @@ core/figure_data.cpp and solves drawn silhouettes.
 
   velquin_figures.py check              check every figure, print a summary
   velquin_figures.py generate [OUT]     check, then write core/figure_data.cpp (or OUT)
+  velquin_figures.py generate --draft   write it even when figures fail the checks, to look
+                                        at them with velquin-sheet (never commit a draft)
   velquin_figures.py solve FILE         cover drawn silhouettes with the pieces
 
 The contact sheets are drawn by the game's own painter: build/velquin-sheet.
@@ -584,7 +586,9 @@ def grid_orientations(kind):
     return result
 
 
-def solve_art(rows):
+def solve_art(rows, scale=1):
+    """scale 2: the drawing's cells are half units, so pieces may stand half
+    a unit apart."""
     want = set()
     for y, row in enumerate(rows):
         for x, ch in enumerate(row):
@@ -596,9 +600,9 @@ def solve_art(rows):
     for kind in range(5):
         lst = []
         for ints in grid_orientations(kind):
-            for ty in range(-2, h + 2):
-                for tx in range(-2, w + 2):
-                    poly = [(tx + a, ty + b) for a, b in ints]
+            for ty in range(-2 * scale, h + 2 * scale):
+                for tx in range(-2 * scale, w + 2 * scale):
+                    poly = [(tx + a * scale, ty + b * scale) for a, b in ints]
                     x0 = min(p[0] for p in poly)
                     y0 = min(p[1] for p in poly)
                     x1 = max(p[0] for p in poly)
@@ -637,8 +641,9 @@ def solve_art(rows):
 
 
 def solve(path):
-    """Blocks: a line 'art GROUP "name" [turn]' then the drawing; 'turn' turns
-    the solution by 45 degrees."""
+    """Blocks: a line 'art GROUP "name" [half] [turn]' then the drawing;
+    'half' reads its cells as half units, 'turn' turns the solution by 45
+    degrees."""
     blocks = []
     with open(path) as f:
         for line in f:
@@ -648,8 +653,12 @@ def solve(path):
                 blocks[-1][1].append(line.rstrip("\n"))
     words = {v: k for k, v in KIND_WORDS.items()}
     for head, rows in blocks:
-        m = re.fullmatch(r'art\s+(.+?)\s+"([^"]*)"(\s+turn)?', head)
-        sol = solve_art(rows)
+        m = re.fullmatch(r'art\s+(.+?)\s+"([^"]*)"(\s+half)?(\s+turn)?', head)
+        if not m:
+            print("# cannot read", head)
+            continue
+        scale = 2 if m.group(3) else 1
+        sol = solve_art(rows, scale)
         if sol is None:
             print("# no cover found for", head)
             continue
@@ -657,10 +666,10 @@ def solve(path):
         for kind, poly in sol:
             pts = []
             for x, y in poly:
-                if m.group(3):
-                    pts.append("%r,%r" % (R2(x - y) * U, R2(x + y) * U))
+                if m.group(4):
+                    pts.append("%r,%r" % (R2(x - y) * U / scale, R2(x + y) * U / scale))
                 else:
-                    pts.append("%d,%d" % (x, y))
+                    pts.append("%r,%r" % (R2(Fraction(x, scale)), R2(Fraction(y, scale))))
             print("  %-6s %s" % (words[kind], "  ".join(pts)))
         print()
 
@@ -674,12 +683,15 @@ def main():
     for e in errors:
         print(e)
     cmd = sys.argv[1] if len(sys.argv) > 1 else "check"
-    if errors:
+    draft = "--draft" in sys.argv
+    args = [a for a in sys.argv[2:] if a != "--draft"]
+    if errors and not (draft and cmd == "generate"):
         sys.exit(1)
     if cmd == "generate":
-        output = sys.argv[2] if len(sys.argv) > 2 else OUTPUT
+        output = args[0] if args else OUTPUT
         counts = generate(figures, output)
-        print("wrote %s: %s" % (output, counts))
+        print("wrote %s: %s%s" % (output, counts, " (a draft with %d problems: do not commit it)" % len(errors)
+                                  if errors else ""))
     elif cmd == "check":
         print("%d figures, all valid" % len(figures))
 
