@@ -1,6 +1,6 @@
 // The one-thread window system: windows and their z-order, the event queue,
-// sending and posting, invalidation and paints, timers, stylus and key
-// routing, accelerators and the (nested) event loops.
+// sending and posting, invalidation and paints, timers and the (nested)
+// event loops. Stylus and key routing live in window_input.cpp.
 //
 // One round of the pump: take the host's input, handle the queue until it is
 // empty, paint every dirty window (bottom first), then post the ticks of due
@@ -69,13 +69,6 @@ Graveyard graveyard;
 std::deque<QueuedEvent> queue;
 std::vector<Timer> timers;
 std::vector<ModalFrame*> modalFrames;  // innermost last
-std::vector<Accelerator> accelerators;
-Window* acceleratorTarget = nullptr;
-Window* capture = nullptr;       // the window that got the stylus down
-Window* heldCapture = nullptr;   // SetPointerCapture: takes all stylus input
-Window* keyFocus = nullptr;
-Window* hoverWindow = nullptr;   // the window the pointer hovers over
-bool topBarPressed = false;      // the stylus went down on the ok button
 bool quitRequested = false;
 int exitCode = 0;
 Surface* scratchSurface = nullptr;
@@ -99,7 +92,6 @@ void CopyText(char* dest, size_t size, const char* source) {
 constexpr int MAX_POSITION = 1 << 20;
 
 int ClampSide(int64_t side) { return (int)std::clamp<int64_t>(side, 0, MAX_WINDOW_SIDE); }
-int ClampPosition(int position) { return std::clamp(position, -MAX_POSITION, MAX_POSITION); }
 
 // A rectangle from anyone: position and size cut to sane limits.
 PixelRect SaneRect(int left, int top, int64_t width, int64_t height) {
@@ -117,7 +109,6 @@ PixelRect UnionRects(const PixelRect& a, const PixelRect& b) {
                      std::max(a.bottom, b.bottom)};
 }
 
-bool IsChild(const Window* w) { return (w->style & StyleChild) != 0; }
 
 int ClientWidth(const Window* w) { return w->clientRect.right - w->clientRect.left; }
 int ClientHeight(const Window* w) { return w->clientRect.bottom - w->clientRect.top; }
@@ -171,214 +162,13 @@ void FreeSurface(Window* w) {
     w->backingBitmap = nullptr;
 }
 
-// True when owner is w's owner or parent, at any distance.
-bool OwnedBy(const Window* w, const Window* owner) {
-    int depth = 0;
-    for (const Window* o = w->owner; o && depth < 64; o = o->owner, ++depth)
-        if (o == owner) return true;
-    return false;
-}
-
 Window* TopLevelOf(Window* w) {
     int depth = 0;
     while (w && IsChild(w) && w->owner && depth++ < 64) w = w->owner;
     return w;
 }
 
-// Disabled windows, and everything outside the innermost modal window's
-// family while a modal loop runs, take no stylus or keys.
-bool AcceptsInput(Window* w) {
-    if (!IsLiveWindow(w)) return false;
-    int depth = 0;
-    Window* top = w;
-    while (true) {
-        if (!top->enabled) return false;
-        if (!IsChild(top) || !top->owner || depth++ >= 64) break;
-        top = top->owner;
-    }
-    for (auto it = modalFrames.rbegin(); it != modalFrames.rend(); ++it) {
-        Window* modal = (*it)->window;
-        if ((*it)->done || !IsLiveWindow(modal)) continue;
-        return top == modal || OwnedBy(top, modal);
-    }
-    return true;
-}
-
-Window* ChildAt(Window* parent, int x, int y) {
-    if (!RectContains(parent->clientRect, x, y)) return nullptr;
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        Window* w = *it;
-        if (w->owner != parent || !IsChild(w) || !w->visible || (w->style & StyleNoInput)) continue;
-        if (!RectContains(ScreenRectOf(w), x, y)) continue;
-        Window* deeper = ChildAt(w, x, y);
-        return deeper ? deeper : w;
-    }
-    return nullptr;
-}
-
-Window* WindowAt(int x, int y) {
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        Window* w = *it;
-        if (IsChild(w) || !w->visible || (w->style & StyleNoInput)) continue;
-        if (!RectContains(ScreenRectOf(w), x, y)) continue;
-        Window* child = ChildAt(w, x, y);
-        return child ? child : w;
-    }
-    return nullptr;
-}
-
 const Host* TheHost() { return CurrentHost(); }
-
-void PostStylus(Window* w, int type, int x, int y, uint32_t flags) {
-    Event e{};
-    e.type = type;
-    e.x = x - w->clientRect.left;
-    e.y = y - w->clientRect.top;
-    e.flags = flags;
-    if ((type == EventStylusMove || type == EventHover) && !queue.empty()) {
-        QueuedEvent& last = queue.back();
-        if (last.window == w && last.event.type == type) {
-            last.event = e;  // a storm of moves becomes its newest point
-            return;
-        }
-    }
-    PostEvent(w, e);
-}
-
-void HandleKey(const HostInput& input) {
-    int key = input.key;
-    if (key >= 'a' && key <= 'z') key = key - 'a' + 'A';
-    Window* target = ActiveWindow();
-    if (IsLiveWindow(keyFocus)) {
-        target = keyFocus;
-    } else if (modalFrames.empty() && IsLiveWindow(acceleratorTarget)) {
-        for (const Accelerator& a : accelerators) {
-            if (a.key == key && a.plain != input.control) {
-                PostCommand(acceleratorTarget, a.command);
-                return;
-            }
-        }
-    }
-    if (!target || !AcceptsInput(target)) return;
-    Event e{};
-    e.type = EventKeyDown;
-    e.code = key;
-    e.flags = input.control ? KeyControl : 0;
-    PostEvent(target, e);
-}
-
-void SendHoverLeave() {
-    Window* old = hoverWindow;
-    hoverWindow = nullptr;
-    if (!IsLiveWindow(old)) return;
-    Event e{};
-    e.type = EventHoverLeave;
-    PostEvent(old, e);
-}
-
-void HandleHover(int x, int y) {
-    Window* w = nullptr;
-    if (IsLiveWindow(heldCapture)) {
-        w = heldCapture;
-    } else if (x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT) {
-        w = WindowAt(x, y);
-        if (w && !RectContains(w->clientRect, x, y)) w = nullptr;
-    }
-    if (w && !AcceptsInput(w)) w = nullptr;
-    if (w != hoverWindow) SendHoverLeave();
-    if (!w) return;
-    hoverWindow = w;
-    PostStylus(w, EventHover, x, y, 0);
-}
-
-void HandleHostInput(const HostInput& input) {
-    switch (input.type) {
-    case HostStylusDown: {
-        capture = nullptr;
-        topBarPressed = false;
-        SendHoverLeave();
-        if (IsLiveWindow(heldCapture)) {
-            if (!AcceptsInput(heldCapture)) return;
-            capture = heldCapture;
-            PostStylus(capture, EventStylusDown, input.x, input.y, StylusHeld);
-            return;
-        }
-        if (input.y >= 0 && input.y < TOP_BAR_HEIGHT) {
-            Window* active = ActiveWindow();
-            if (active && (active->style & StyleOkButton) &&
-                RectContains(TopBarOkButtonRect(), input.x, input.y))
-                topBarPressed = true;
-            return;
-        }
-        Window* w = WindowAt(input.x, input.y);
-        if (!w || !AcceptsInput(w) || !RectContains(w->clientRect, input.x, input.y)) return;
-        capture = w;
-        PostStylus(w, EventStylusDown, input.x, input.y, StylusHeld);
-        return;
-    }
-    case HostStylusMove:
-        if (!capture) return;
-        if (!AcceptsInput(capture)) {
-            capture = nullptr;
-            return;
-        }
-        PostStylus(capture, EventStylusMove, input.x, input.y, StylusHeld);
-        return;
-    case HostStylusUp: {
-        if (topBarPressed) {
-            topBarPressed = false;
-            Window* active = ActiveWindow();
-            if (active && (active->style & StyleOkButton) && AcceptsInput(active) &&
-                RectContains(TopBarOkButtonRect(), input.x, input.y))
-                PostCommand(active, 1);
-            return;
-        }
-        Window* w = capture;
-        capture = nullptr;
-        if (w && AcceptsInput(w)) PostStylus(w, EventStylusUp, input.x, input.y, 0);
-        return;
-    }
-    case HostKeyDown:
-        HandleKey(input);
-        return;
-    case HostQuit:
-        PostQuit(0);
-        return;
-    case HostPointerHover:
-        HandleHover(input.x, input.y);
-        return;
-    case HostActivate:
-        for (Window* w : creationOrder) {
-            if (!IsChild(w)) {
-                BringWindowToFront(w);
-                break;
-            }
-        }
-        return;
-    default:
-        return;
-    }
-}
-
-bool TakeHostInput() {
-    const Host* host = TheHost();
-    if (!host->pollInput) return false;
-    bool any = false;
-    HostInput input{};
-    while (host->pollInput(&input)) {
-        any = true;
-        input.x = ClampPosition(input.x);
-        input.y = ClampPosition(input.y);
-        HandleHostInput(input);
-        input = HostInput{};
-    }
-    return any;
-}
-
-bool IsInputEvent(int type) {
-    return type == EventStylusDown || type == EventStylusMove || type == EventStylusUp ||
-           type == EventKeyDown || type == EventChar || type == EventHover;
-}
 
 bool CurrentLoopShouldStop() {
     return quitRequested || (!modalFrames.empty() && modalFrames.back()->done);
@@ -478,14 +268,7 @@ void ForgetWindow(Window* w) {
                  timers.end());
     for (ModalFrame* frame : modalFrames)
         if (frame->window == w) frame->done = true;
-    if (acceleratorTarget == w) {
-        acceleratorTarget = nullptr;
-        accelerators.clear();
-    }
-    if (capture == w) capture = nullptr;
-    if (heldCapture == w) heldCapture = nullptr;
-    if (keyFocus == w) keyFocus = nullptr;
-    if (hoverWindow == w) hoverWindow = nullptr;
+    ForgetInputWindow(w);
     windows.erase(std::remove(windows.begin(), windows.end(), w), windows.end());
     creationOrder.erase(std::remove(creationOrder.begin(), creationOrder.end(), w), creationOrder.end());
     for (Window* other : windows) {
@@ -504,6 +287,43 @@ void Bury(Window* w) {
 }
 
 }  // namespace
+
+int ClampPosition(int position) { return std::clamp(position, -MAX_POSITION, MAX_POSITION); }
+
+bool IsChild(const Window* w) { return (w->style & StyleChild) != 0; }
+
+bool OwnedBy(const Window* w, const Window* owner) {
+    int depth = 0;
+    for (const Window* o = w->owner; o && depth < 64; o = o->owner, ++depth)
+        if (o == owner) return true;
+    return false;
+}
+
+Window* InnermostModalWindow() {
+    for (auto it = modalFrames.rbegin(); it != modalFrames.rend(); ++it)
+        if (!(*it)->done && IsLiveWindow((*it)->window)) return (*it)->window;
+    return nullptr;
+}
+
+bool InModalLoop() { return !modalFrames.empty(); }
+
+Window* OldestTopLevelWindow() {
+    for (Window* w : creationOrder)
+        if (!IsChild(w)) return w;
+    return nullptr;
+}
+
+void PostMergingEvent(Window* window, const Event& event) {
+    if (!IsLiveWindow(window)) return;
+    if (!queue.empty()) {
+        QueuedEvent& last = queue.back();
+        if (last.window == window && last.event.type == event.type) {
+            last.event = event;
+            return;
+        }
+    }
+    queue.push_back(QueuedEvent{window, event});
+}
 
 const std::vector<Window*>& WindowsInZOrder() { return windows; }
 
@@ -662,8 +482,8 @@ void ShowAppWindow(Window* window, bool show) {
     window->visible = show;
     if (show) {
         InvalidateWindow(window, nullptr, true);
-    } else if (capture && (capture == window || OwnedBy(capture, window))) {
-        capture = nullptr;
+    } else {
+        DropStylusOf(window);
     }
     MarkScreenChanged();
 }
@@ -671,7 +491,7 @@ void ShowAppWindow(Window* window, bool show) {
 void EnableAppWindow(Window* window, bool enable) {
     if (!IsLiveWindow(window) || window->enabled == enable) return;
     window->enabled = enable;
-    if (!enable && capture && !AcceptsInput(capture)) capture = nullptr;
+    if (!enable) DropStylusOf(nullptr);
     MarkScreenChanged();
 }
 
@@ -726,30 +546,6 @@ void SetWindowStyle(Window* window, uint32_t style) {
     MarkScreenChanged();
 }
 
-void SetPointerCapture(Window* window) {
-    if (!IsLiveWindow(window)) return;
-    heldCapture = window;
-    // The press under way (the one that opened a menu) ends there too.
-    if (capture) capture = window;
-}
-
-void ReleasePointerCapture(Window* window) {
-    if (heldCapture != window) return;
-    heldCapture = nullptr;
-    if (capture == window) capture = nullptr;
-}
-
-Window* PointerCapture() { return IsLiveWindow(heldCapture) ? heldCapture : nullptr; }
-
-void SetKeyFocus(Window* window) {
-    if (IsLiveWindow(window)) keyFocus = window;
-}
-
-void ReleaseKeyFocus(Window* window) {
-    if (keyFocus == window) keyFocus = nullptr;
-}
-
-Window* KeyFocus() { return IsLiveWindow(keyFocus) ? keyFocus : nullptr; }
 
 void PostEvent(Window* window, const Event& event) {
     if (!IsLiveWindow(window)) return;
@@ -883,24 +679,6 @@ void Pause(uint32_t ms) {
     if (host->pause) host->pause(ms);
 }
 
-void SetAccelerators(Window* target, const Accelerator* table, int count) {
-    accelerators.clear();
-    acceleratorTarget = IsLiveWindow(target) ? target : nullptr;
-    if (!acceleratorTarget || !table || count <= 0) return;
-    for (int i = 0; i < count; ++i) {
-        Accelerator a = table[i];
-        if (a.key >= 'a' && a.key <= 'z') a.key = a.key - 'a' + 'A';
-        accelerators.push_back(a);
-    }
-}
-
-bool IsAcceleratorKey(int key, bool control) {
-    if (!control || !IsLiveWindow(acceleratorTarget)) return false;
-    if (key >= 'a' && key <= 'z') key = key - 'a' + 'A';
-    for (const Accelerator& a : accelerators)
-        if (a.key == key && !a.plain) return true;
-    return false;
-}
 
 int RunEventLoop() {
     while (!quitRequested) {
@@ -985,13 +763,7 @@ void ResetWindowSystem() {
     timers.clear();
     for (ModalFrame* frame : modalFrames) frame->done = true;
     modalFrames.clear();
-    accelerators.clear();
-    acceleratorTarget = nullptr;
-    capture = nullptr;
-    heldCapture = nullptr;
-    keyFocus = nullptr;
-    hoverWindow = nullptr;
-    topBarPressed = false;
+    ResetInput();
     quitRequested = false;
     exitCode = 0;
     ResetScreen();
