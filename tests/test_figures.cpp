@@ -548,6 +548,13 @@ TEST(FigureLibrary, OnlyTheGivenHumanFigureIsDropped) {
     EXPECT_EQ(dropped, 1);
 }
 
+TEST(FigureLibrary, EachGroupKeepsItsNumberOfFigures) {
+    const int wanted[6] = {9, 62, 20, 18, 64, 121};
+    int kept[6] = {0, 0, 0, 0, 0, 0};
+    for (const LibraryFigure& f : Library()) kept[f.group]++;
+    for (int g = 0; g < 6; g++) EXPECT_EQ(kept[g], wanted[g]) << GroupTitle(g);
+}
+
 TEST(FigureLibrary, CountsAndNamesCoverTheTable) {
     int sum = 0;
     const int names[6] = {309, 310, 311, 313, 312, 314};

@@ -134,6 +134,7 @@ TEST(Navigation, StepsAcrossGroupBordersAndStopsAtTheEnds) {
     }
     EXPECT_TRUE(shell.previousEnabled);
     EXPECT_FALSE(shell.nextEnabled);
+    EXPECT_STREQ(shell.mainWindow->title, "Other shape 121");
     // Moved pieces come back to the start layout with the end message.
     game.pieces.pieces[0].x += 1;
     Play({"command 40005"});
