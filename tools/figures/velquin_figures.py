@@ -464,6 +464,11 @@ def check(figures):
         for pc in fig.pieces:
             if not (X_RANGE[0] <= pc.x <= X_RANGE[1] and Y_RANGE[0] <= pc.y <= Y_RANGE[1]):
                 err("a %s lies at %.3f, %.3f, outside the stored range" % (KINDS[pc.kind], pc.x, pc.y))
+    names = {}
+    for fig in figures:
+        other = names.setdefault((fig.group, fig.name), fig)
+        if other is not fig:
+            errors.append("%s: the name \"%s\" is taken by %s in %s" % (fig.line, fig.name, other.line, GROUPS[fig.group]))
     for g in range(6):
         if not any(f.group == g and all(pc.angle % 8192 == 0 for pc in f.pieces) for f in figures):
             errors.append("group %s keeps no figure" % GROUPS[g])
