@@ -406,7 +406,13 @@ std::string CheckSolvedInGame(const Figure& figure) {
                 Figure moved = placed;
                 moved.pieces[i].x += shift[0];
                 moved.pieces[i].y += shift[1];
-                if (!SolvedWith(moved)) return "not solved with piece " + std::to_string(i) + " one pixel off";
+                if (!SolvedWith(moved)) {
+                    static const char* const kinds[5] = {"a large triangle", "the medium triangle", "the square",
+                                                         "the parallelogram", "a small triangle"};
+                    return std::string("not solved with ") + kinds[moved.pieces[i].kind] + " one pixel off (" +
+                           std::to_string((int)(shift[0] * PLAY_SCALE)) + ", " +
+                           std::to_string((int)(shift[1] * PLAY_SCALE)) + ")";
+                }
             }
         }
     }
