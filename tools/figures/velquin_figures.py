@@ -526,6 +526,12 @@ def generate(figures, output=OUTPUT):
         "",
         "const Figure FigureData[] = {",
     ]
+    # A draft may hold figures the checks stopped at before placing them:
+    # place them now, and leave out those that are not seven pieces.
+    figures = [f for f in figures if len(f.pieces) == 7]
+    for fig in figures:
+        if any(pc.x is None for pc in fig.pieces):
+            settle(fig)
     counts = [0] * 6
     for fig in figures:
         counts[fig.group] += 1
